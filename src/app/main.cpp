@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "app/version.h"
+
+int main() {
+  std::printf("dravoline %s\n", dravoline::version());
+  return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace dravoline {
+const char* version();
+}  // namespace dravoline
