@@ -1,0 +1,18 @@
+#include "progress/PrefKeys.h"
+
+namespace dravoline::progress {
+
+namespace {
+std::string with_number(std::string_view prefix, int n) {
+  std::string key(prefix);
+  key += std::to_string(n);
+  return key;
+}
+}  // namespace
+
+std::string buy_car_key(int carIndex) { return with_number(kBuyCarPrefix, carIndex + 1); }
+std::string star_key(int missionNo) { return with_number(kStarPrefix, missionNo + 1); }
+std::string track_key(int n) { return with_number(kTrackPrefix, n); }
+std::string ad_slot_key(int n) { return with_number(kAdSlotPrefix, n); }
+
+}  // namespace dravoline::progress
