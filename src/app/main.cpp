@@ -1,8 +1,57 @@
 #include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
 #include "app/version.h"
 
-int main() {
-  std::printf("dravoline %s\n", dravoline::version());
-  return 0;
+using namespace dravoline;
+
+namespace {
+
+int run_headless(const CommandLine& cl) {
+  GameOptions opts;
+  opts.data_dir = cl.data_dir;
+  opts.setting_overrides = cl.settings;
+  Game game(opts);
+  ScenarioRunner runner(game, game_hooks(), std::cout, std::cerr);
+  return runner.run_file(cl.scenario);
+}
+
+int run_demo(const CommandLine& cl) {
+  std::cout << "No display: running the built-in demo headless.\n";
+  CommandLine demo = cl;
+  demo.scenario = (assets_dir() / "demo.scn").string();
+  return run_headless(demo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = parse_command_line(args);
+  if (!parsed.line) {
+    std::cerr << "dravoline: " << parsed.error << "\n" << kUsage;
+    return 2;
+  }
+  const CommandLine& cl = *parsed.line;
+  if (cl.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "dravoline " << version() << "\n";
+    return 0;
+  }
+  try {
+    if (cl.headless) return run_headless(cl);
+    return run_demo(cl);
+  } catch (const std::exception& e) {
+    std::cerr << "dravoline: " << e.what() << "\n";
+    return 2;
+  }
 }

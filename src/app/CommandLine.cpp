@@ -1,0 +1,66 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace dravoline {
+
+const char* const kUsage =
+    "usage: dravoline [options]\n"
+    "  (no options)                 play: a window when a display is there, otherwise the demo\n"
+    "  --headless --scenario FILE   run a scenario file without a window\n"
+    "  --data-dir DIR               folder of the preferences, the log and the banner cache\n"
+    "  --set KEY=VALUE              override a setting of assets/settings.json (repeatable)\n"
+    "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
+    "  --bench-frames N             render N frames of the city and print frame times\n"
+    "  --help                       this text\n"
+    "  --version                    the game's version\n";
+
+ParseResult parse_command_line(const std::vector<std::string>& args) {
+  CommandLine c;
+  auto value = [&](std::size_t& i, const std::string& opt, std::string& out) -> bool {
+    if (i + 1 >= args.size()) return false;
+    out = args[++i];
+    (void)opt;
+    return true;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
+    } else if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--scenario") {
+      if (!value(i, a, c.scenario)) return {std::nullopt, "--scenario needs a FILE"};
+    } else if (a == "--data-dir") {
+      if (!value(i, a, c.data_dir)) return {std::nullopt, "--data-dir needs a DIR"};
+    } else if (a == "--set") {
+      if (!value(i, a, v) || v.find('=') == std::string::npos || v.front() == '=')
+        return {std::nullopt, "--set needs KEY=VALUE"};
+      c.settings.push_back(v);
+    } else if (a == "--screenshot") {
+      if (!value(i, a, c.screenshot)) return {std::nullopt, "--screenshot needs a FILE"};
+    } else if (a == "--after") {
+      if (!value(i, a, v)) return {std::nullopt, "--after needs SECONDS"};
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.after);
+      if (ec != std::errc() || p != v.data() + v.size() || c.after < 0)
+        return {std::nullopt, "--after needs a number of seconds"};
+    } else if (a == "--bench-frames") {
+      if (!value(i, a, v)) return {std::nullopt, "--bench-frames needs N"};
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.bench_frames);
+      if (ec != std::errc() || p != v.data() + v.size() || c.bench_frames <= 0)
+        return {std::nullopt, "--bench-frames needs a positive whole number"};
+    } else {
+      return {std::nullopt, "unknown option \"" + a + "\""};
+    }
+  }
+  if (c.headless && c.scenario.empty() && !c.help && !c.version)
+    return {std::nullopt, "--headless needs --scenario FILE"};
+  if (!c.scenario.empty() && !c.headless && c.screenshot.empty())
+    return {std::nullopt, "--scenario runs with --headless (or with --screenshot)"};
+  return {c, {}};
+}
+
+}  // namespace dravoline

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dravoline {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string scenario;
+  std::string data_dir;
+  std::vector<std::string> settings;  // --set KEY=VALUE, in order
+  std::string screenshot;             // --screenshot FILE
+  double after = 0;                   // --after SECONDS
+  long bench_frames = 0;              // --bench-frames N
+};
+
+// The parsed command line, or an error message for a bad one.
+struct ParseResult {
+  std::optional<CommandLine> line;
+  std::string error;
+};
+ParseResult parse_command_line(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace dravoline

@@ -1,0 +1,48 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+
+#include "app/RunnerTestScene.h"
+#include "platform/store/PrefsStore.h"
+#include "scenes/GameScenes.h"
+
+namespace dravoline {
+
+std::filesystem::path default_data_dir() {
+  if (const char* d = std::getenv("DRAVOLINE_DATA_DIR"); d && *d) return d;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return std::filesystem::path(x) / "dravoline";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "dravoline";
+}
+
+std::filesystem::path assets_dir() {
+  if (const char* a = std::getenv("DRAVOLINE_ASSETS"); a && *a) return a;
+  return DRAVOLINE_SOURCE_ASSETS;
+}
+
+Game::Game(const GameOptions& options)
+    : data_dir_(options.data_dir.empty() ? default_data_dir() : options.data_dir),
+      engine_(std::make_unique<Engine>()) {
+  Engine& e = *engine_;
+  std::filesystem::create_directories(data_dir_);
+  e.log().attach_file(data_dir_ / "log.txt");
+
+  e.settings().load_file(assets_dir() / "settings.json");
+  for (const auto& o : options.setting_overrides) e.settings().apply_override(o);
+
+  e.set_prefs(PrefsStore::open(data_dir_ / "prefs.sqlite3", e.log()));
+
+  register_game_scenes(e);
+  register_runner_test_scene(e);
+}
+
+Game::~Game() = default;
+
+std::string Game::first_scene() const {
+  return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
+}
+
+void Game::start() { engine_->start(first_scene()); }
+
+}  // namespace dravoline

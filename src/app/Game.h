@@ -1,0 +1,43 @@
+#pragma once
+// One run of the game: the engine with its services set up from the data folder and the
+// settings, and the game's scenes registered.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace dravoline {
+
+struct GameOptions {
+  std::filesystem::path data_dir;             // empty: the default data folder
+  std::vector<std::string> setting_overrides;  // "KEY=VALUE"
+  bool headless = true;
+};
+
+// --data-dir, else $DRAVOLINE_DATA_DIR, else $XDG_DATA_HOME/dravoline, else
+// ~/.local/share/dravoline.
+std::filesystem::path default_data_dir();
+// The assets folder: $DRAVOLINE_ASSETS, else the source tree's assets/.
+std::filesystem::path assets_dir();
+
+class Game {
+ public:
+  // Throws SettingsError (or another std::exception) with a clear message on bad settings.
+  explicit Game(const GameOptions& options);
+  ~Game();
+
+  Engine& engine() { return *engine_; }
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  // The scene the game starts in.
+  std::string first_scene() const;
+  void start();
+
+ private:
+  std::filesystem::path data_dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace dravoline

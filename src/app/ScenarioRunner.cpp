@@ -1,0 +1,404 @@
+#include "app/ScenarioRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace dravoline {
+
+namespace {
+
+// A scenario line that cannot be run as written (exit 2).
+struct BadInput : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// An expectation that did not hold, or a command the game cannot do now (exit 1).
+struct Failed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> split_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+double parse_number(const std::string& s) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
+    throw BadInput("not a number: \"" + s + "\"");
+  return v;
+}
+
+int parse_int(const std::string& s) {
+  int v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || ptr != s.data() + s.size())
+    throw BadInput("not a whole number: \"" + s + "\"");
+  return v;
+}
+
+// Rest of the line after `n` words, with its spacing kept (for texts).
+std::string rest_after_words(const std::string& line, int n) {
+  std::size_t i = 0;
+  for (int k = 0; k < n; ++k) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  return line.substr(i);
+}
+
+std::string trim(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  std::size_t b = 0;
+  while (b < s.size() && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  return s.substr(b);
+}
+
+std::string format_number(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+
+// "#" at the start of a line, or after a space, starts a comment; texts that a line compares or
+// writes ("expect text", "expect log", "set-pref KEY string", "snapshot LABEL") are taken whole.
+std::string strip_comment(const std::string& raw) {
+  std::string line = trim(raw);
+  if (line.empty() || line[0] == '#') return {};
+  auto w = split_words(line);
+  const bool free_text = (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log")) ||
+                         (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") ||
+                         w[0] == "snapshot";
+  if (free_text) return line;
+  if (auto hash = line.find(" #"); hash != std::string::npos) line = trim(line.substr(0, hash));
+  return line;
+}
+
+TouchPhase parse_phase(const std::string& s) {
+  if (s == "began") return TouchPhase::began;
+  if (s == "moved") return TouchPhase::moved;
+  if (s == "stationary") return TouchPhase::stationary;
+  if (s == "ended") return TouchPhase::ended;
+  if (s == "canceled") return TouchPhase::canceled;
+  throw BadInput("unknown touch phase \"" + s + "\" (began, moved, stationary, ended)");
+}
+
+double round_to(double v, int digits) {
+  const double f = std::pow(10.0, digits);
+  return std::round(v * f) / f;
+}
+
+nlohmann::json vec_json(const Vec3& v) {
+  return {round_to(v.x, 3), round_to(v.y, 3), round_to(v.z, 3)};
+}
+
+}  // namespace
+
+struct ScenarioRunner::Impl {
+  ScenarioRunner& r;
+  Engine& e;
+  std::vector<std::string> pending_keys;
+  std::vector<Touch> touches;
+  std::size_t log_mark = 0;
+  std::size_t opened_mark = 0;
+
+  explicit Impl(ScenarioRunner& runner) : r(runner), e(runner.game_.engine()) {}
+
+  void run_frames(long n) {
+    for (long i = 0; i < n && !e.quit_requested(); ++i) {
+      for (auto& k : pending_keys) e.input().press_key(k);
+      for (auto& k : pending_keys) e.input().release_key(k);
+      pending_keys.clear();
+      e.input().set_touches(touches);
+      e.frame(kFrameTime);
+      // A moving finger moves only in the frame it was told to; afterwards it rests.
+      for (auto& t : touches)
+        if (t.phase == TouchPhase::began) t.phase = TouchPhase::stationary;
+    }
+  }
+
+  // Every object whose path ends with `path`; active ones first.
+  std::vector<GameObject*> matches(const std::string& path) {
+    std::vector<GameObject*> active, inactive;
+    for (GameObject* o : e.all_objects())
+      if (o->path_ends_with(path)) (o->active_in_hierarchy() ? active : inactive).push_back(o);
+    return active.empty() ? inactive : active;
+  }
+
+  GameObject& resolve(const std::string& path) {
+    auto found = matches(path);
+    if (found.empty()) throw Failed("no object at \"" + path + "\"");
+    if (found.size() > 1) {
+      std::string list;
+      for (auto* o : found) list += "\n  " + o->path();
+      throw Failed("\"" + path + "\" is ambiguous:" + list);
+    }
+    return *found.front();
+  }
+
+  nlohmann::json pref_value(const std::string& key) {
+    for (auto& entry : e.prefs().all())
+      if (entry.key == key) {
+        if (auto* i = std::get_if<int>(&entry.value)) return *i;
+        return std::get<std::string>(entry.value);
+      }
+    return nullptr;
+  }
+
+  nlohmann::ordered_json snapshot(const std::string& label) {
+    nlohmann::ordered_json s;
+    s["label"] = label;
+    s["scene"] = e.scene_name();
+    s["frame"] = e.time().frame_count();
+    s["time"] = round_to(e.time().time(), 4);
+    s["unscaled_time"] = round_to(e.time().unscaled_time(), 4);
+    s["timescale"] = e.time().time_scale();
+    s["volume"] = e.audio().listener_volume();
+    nlohmann::json active = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::object();
+    nlohmann::json fills = nlohmann::json::object();
+    for (GameObject* o : e.all_objects()) {
+      bool under_canvas = false;
+      for (GameObject* p = o->parent(); p && !under_canvas; p = p->parent())
+        under_canvas = p->get_component<Canvas>() != nullptr;
+      if (!under_canvas) continue;
+      const std::string path = o->path();
+      if (o->active_in_hierarchy()) active.push_back(path);
+      if (auto* t = o->get_component<Text>()) texts[path] = t->text;
+      if (auto* img = o->get_component<Image>()) fills[path] = round_to(img->fill_amount(), 4);
+    }
+    s["active"] = active;
+    s["texts"] = texts;
+    s["fills"] = fills;
+    nlohmann::json prefs = nlohmann::json::object();
+    for (auto& entry : e.prefs().all()) {
+      if (auto* i = std::get_if<int>(&entry.value)) prefs[entry.key] = *i;
+      else prefs[entry.key] = std::get<std::string>(entry.value);
+    }
+    s["prefs"] = prefs;
+    if (auto car = r.hooks_.car(e)) {
+      s["car"] = {{"position", vec_json(car->position)},
+                  {"yaw", round_to(car->yaw, 2)},
+                  {"speed_kmh", round_to(car->speed_kmh, 2)},
+                  {"engine_running", car->engine_running},
+                  {"throttle", round_to(car->throttle, 3)}};
+    } else {
+      s["car"] = nullptr;
+    }
+    s["mission"] = nlohmann::ordered_json::parse(r.hooks_.mission(e).dump());
+    s["handling_mode"] = r.hooks_.handling_mode(e);
+    nlohmann::json sounds = nlohmann::json::array();
+    for (auto& rec : e.audio().take_recent())
+      sounds.push_back({{"clip", rec.clip}, {"source", rec.source}, {"volume", rec.volume}});
+    s["sounds"] = sounds;
+    const auto& lines = e.log().lines();
+    s["log"] = std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(log_mark),
+                                        lines.end());
+    log_mark = lines.size();
+    const auto& opened = e.urls().opened();
+    s["opened"] = std::vector<std::string>(
+        opened.begin() + static_cast<std::ptrdiff_t>(opened_mark), opened.end());
+    opened_mark = opened.size();
+    return s;
+  }
+
+  void expect(const std::vector<std::string>& w, const std::string& line) {
+    if (w.size() < 2) throw BadInput("expect needs what to check");
+    const std::string& what = w[1];
+    if (what == "active" || what == "inactive") {
+      if (w.size() != 3) throw BadInput("usage: expect " + what + " PATH");
+      auto found = matches(w[2]);
+      if (found.empty()) throw Failed("no object at \"" + w[2] + "\"");
+      const bool is_active = found.front()->active_in_hierarchy();
+      if (is_active != (what == "active"))
+        throw Failed("expected " + found.front()->path() + " to be " + what + ", found " +
+                     (is_active ? "active" : "inactive"));
+    } else if (what == "text") {
+      if (w.size() < 4 || w[3] != "=") throw BadInput("usage: expect text PATH = TEXT");
+      const std::string want = trim(rest_after_words(line, 4));
+      GameObject& o = resolve(w[2]);
+      auto* t = o.get_component<Text>();
+      if (!t) throw Failed(o.path() + " has no text");
+      if (t->text != want)
+        throw Failed("expected text of " + o.path() + " = \"" + want + "\", found \"" + t->text +
+                     "\"");
+    } else if (what == "pref") {
+      if (w.size() < 5 || w[3] != "=") throw BadInput("usage: expect pref KEY = VALUE");
+      const std::string want = trim(rest_after_words(line, 4));
+      nlohmann::json v = pref_value(w[2]);
+      std::string found = v.is_null() ? "absent" : v.is_string() ? v.get<std::string>() : v.dump();
+      if (found != want)
+        throw Failed("expected pref " + w[2] + " = " + want + ", found " + found);
+    } else if (what == "scene" || what == "timescale" || what == "volume") {
+      if (w.size() != 4 || w[2] != "=") throw BadInput("usage: expect " + what + " = VALUE");
+      if (what == "scene") {
+        if (e.scene_name() != w[3])
+          throw Failed("expected scene = " + w[3] + ", found " + e.scene_name());
+      } else {
+        const double want = parse_number(w[3]);
+        const double found =
+            what == "timescale" ? e.time().time_scale() : e.audio().listener_volume();
+        if (std::abs(found - want) > 1e-6)
+          throw Failed("expected " + what + " = " + w[3] + ", found " + format_number(found));
+      }
+    } else if (what == "log") {
+      const std::string want = trim(rest_after_words(line, 2));
+      if (want.empty()) throw BadInput("usage: expect log TEXT");
+      for (auto& l : e.log().lines())
+        if (l.find(want) != std::string::npos) return;
+      throw Failed("expected a log line containing \"" + want + "\", found none");
+    } else {
+      throw BadInput("unknown expectation \"" + what + "\"");
+    }
+  }
+
+  void command(const std::string& line) {
+    auto w = split_words(line);
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t lo, std::size_t hi, const char* usage) {
+      if (w.size() < lo || w.size() > hi) throw BadInput(std::string("usage: ") + usage);
+    };
+    if (cmd == "frames") {
+      need(2, 2, "frames N");
+      const int n = parse_int(w[1]);
+      if (n < 0) throw BadInput("frames needs a count of 0 or more");
+      run_frames(n);
+    } else if (cmd == "wait") {
+      need(2, 2, "wait SECONDS");
+      const double s = parse_number(w[1]);
+      if (s < 0) throw BadInput("wait needs seconds of 0 or more");
+      const double until = e.time().unscaled_time() + s - 1e-9;
+      while (e.time().unscaled_time() < until && !e.quit_requested()) run_frames(1);
+    } else if (cmd == "press") {
+      need(2, 2, "press PATH");
+      GameObject& o = resolve(w[1]);
+      auto* b = o.get_component<Button>();
+      if (!b) throw Failed(o.path() + " has no button");
+      if (!o.active_in_hierarchy()) throw Failed(o.path() + " is not active");
+      if (!b->click()) throw Failed(o.path() + " cannot be clicked now");
+    } else if (cmd == "key") {
+      need(2, 2, "key NAME");
+      pending_keys.push_back(w[1]);
+    } else if (cmd == "touch") {
+      need(2, 3, "touch PHASE DX | touch none | touch two");
+      if (w[1] == "none") {
+        touches.clear();
+      } else if (w[1] == "two") {
+        touches = {Touch{0, TouchPhase::stationary, {500, 300}, {0, 0}},
+                   Touch{1, TouchPhase::stationary, {700, 300}, {0, 0}}};
+      } else {
+        if (w.size() != 3) throw BadInput("usage: touch PHASE DX");
+        Touch t{0, parse_phase(w[1]), {640, 360}, {static_cast<float>(parse_number(w[2])), 0}};
+        touches = {t};
+      }
+    } else if (cmd == "drive") {
+      need(3, 5, "drive THROTTLE STEER [BRAKE [HANDBRAKE]]");
+      DriveInput in{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2])),
+                    w.size() > 3 ? static_cast<float>(parse_number(w[3])) : 0.0f,
+                    w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f};
+      if (!r.hooks_.drive(e, in)) throw Failed("drive: there is no player's car in this scene");
+    } else if (cmd == "teleport") {
+      if (w.size() == 2) {
+        GameObject& o = resolve(w[1]);
+        const Vec3 eul = o.euler_angles();
+        if (!r.hooks_.teleport(e, o.position(), eul.y))
+          throw Failed("teleport: there is no player's car in this scene");
+      } else {
+        need(4, 5, "teleport PATH | teleport X Y Z [YAW]");
+        Vec3 p{parse_number(w[1]), parse_number(w[2]), parse_number(w[3])};
+        const float yaw = w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f;
+        if (!r.hooks_.teleport(e, p, yaw))
+          throw Failed("teleport: there is no player's car in this scene");
+      }
+    } else if (cmd == "call") {
+      need(3, 3, "call PATH OPERATION");
+      GameObject& o = resolve(w[1]);
+      if (!o.call(w[2])) throw Failed(o.path() + " has no operation " + w[2]);
+    } else if (cmd == "locate") {
+      need(2, 2, "locate PATH");
+      GameObject& o = resolve(w[1]);
+      nlohmann::json j{{"path", o.path()},
+                       {"position", vec_json(o.position())},
+                       {"euler", vec_json(o.euler_angles())}};
+      r.out_ << j.dump() << '\n';
+    } else if (cmd == "set-pref") {
+      if (w.size() < 4) throw BadInput("usage: set-pref KEY int|string VALUE");
+      if (w[2] == "int") {
+        if (w.size() != 4) throw BadInput("usage: set-pref KEY int VALUE");
+        e.prefs().set_int(w[1], parse_int(w[3]));
+      } else if (w[2] == "string") {
+        e.prefs().set_string(w[1], rest_after_words(line, 3));
+      } else {
+        throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
+      }
+    } else if (cmd == "snapshot") {
+      r.out_ << snapshot(trim(rest_after_words(line, 1))).dump() << '\n';
+    } else if (cmd == "expect") {
+      expect(w, line);
+    } else {
+      throw BadInput("unknown command \"" + cmd + "\"");
+    }
+  }
+};
+
+ScenarioRunner::ScenarioRunner(Game& game, ScenarioHooks hooks, std::ostream& out,
+                               std::ostream& err)
+    : game_(game), hooks_(std::move(hooks)), out_(out), err_(err) {}
+
+ScenarioRunner::Status ScenarioRunner::run_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err_ << file.string() << ": cannot read the scenario file\n";
+    return kBadInput;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return run_text(buf.str(), file.string());
+}
+
+ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const std::string& name) {
+  Impl impl(*this);
+  std::vector<std::pair<int, std::string>> lines;
+  {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      line = strip_comment(line);
+      if (!line.empty()) lines.emplace_back(n, line);
+    }
+  }
+  game_.start();
+  for (auto& [n, line] : lines) {
+    try {
+      impl.command(line);
+    } catch (const BadInput& ex) {
+      err_ << name << ":" << n << ": " << ex.what() << '\n';
+      return kBadInput;
+    } catch (const Failed& ex) {
+      err_ << name << ":" << n << ": " << line << "\n  " << ex.what() << '\n';
+      return kFailed;
+    }
+    if (game_.engine().quit_requested()) break;
+  }
+  return kPassed;
+}
+
+}  // namespace dravoline

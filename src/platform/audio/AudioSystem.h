@@ -1,0 +1,53 @@
+#pragma once
+// The global listener volume and a record of every sound that starts. The desktop front end
+// installs a backend that mixes them; headless runs only record.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace dravoline {
+
+class AudioSource;
+
+struct PlayRecord {
+  std::string clip;
+  std::string source;  // path of the source's object
+  float volume = 1;    // source volume × one-shot scale, before the listener volume
+  bool one_shot = false;
+  bool loop = false;
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // `voice` identifies a looping or stoppable sound of a source; one-shots have their own voice.
+  virtual void play(const AudioSource& source, const ClipRef& clip, float volume, bool loop) = 0;
+  virtual void stop(const AudioSource& source) = 0;
+  virtual void set_listener_volume(float volume) = 0;
+};
+
+class AudioSystem {
+ public:
+  float listener_volume() const { return listener_volume_; }
+  void set_listener_volume(float v);
+
+  // Everything played since the engine started, and since the last take_recent().
+  const std::vector<PlayRecord>& history() const { return history_; }
+  std::vector<PlayRecord> take_recent();
+
+  void set_backend(AudioBackend* backend) { backend_ = backend; }
+  AudioBackend* backend() const { return backend_; }
+
+  void record(PlayRecord r);
+
+ private:
+  float listener_volume_ = 1;
+  std::vector<PlayRecord> history_;
+  std::size_t recent_from_ = 0;
+  AudioBackend* backend_ = nullptr;
+};
+
+}  // namespace dravoline

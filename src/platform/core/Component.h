@@ -1,0 +1,77 @@
+#pragma once
+// A component: a piece of behaviour on a game object. The engine calls its lifecycle hooks in the
+// order described in DESIGN.md ("Engine semantics").
+
+#include <span>
+#include <string_view>
+
+#include "platform/core/Operation.h"
+#include "platform/core/Routine.h"
+
+namespace dravoline {
+
+class Engine;
+class GameObject;
+class Collider;
+class Time;
+class Input;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& object() const { return *object_; }
+  Engine& engine() const;
+  const Time& time() const;
+  const Input& input() const;
+
+  // The component's own switch; it runs only while enabled and its object is active.
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  bool is_active_and_enabled() const;
+
+  // Lifecycle hooks.
+  virtual void on_create() {}
+  virtual void on_enable() {}
+  virtual void on_disable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixed_update() {}
+  virtual void late_update() {}
+  virtual void on_trigger_enter(Collider&) {}
+  virtual void on_trigger_exit(Collider&) {}
+  virtual void on_destroy() {}
+
+  // The operations that may be called by name.
+  virtual std::span<const Operation> operations() const { return {}; }
+  // Calls the named operation; false when this component has none of that name.
+  bool call(std::string_view operation);
+  bool has_operation(std::string_view operation) const;
+
+  // Scheduled calls of this component's named operations, in game time.
+  void invoke(std::string_view operation, double delay);
+  void invoke_repeating(std::string_view operation, double delay, double interval);
+  void cancel_invoke(std::string_view operation);
+  void cancel_all_invokes();
+  bool is_invoking(std::string_view operation) const;
+
+  // Runs the routine up to its first wait, then steps it once per frame. It ends when this
+  // component's object is deactivated or destroyed.
+  void start_routine(Routine routine);
+  void stop_all_routines();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
+  bool destroyed_ = false;
+};
+
+}  // namespace dravoline

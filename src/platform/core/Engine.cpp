@@ -1,0 +1,364 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/audio/AudioSystem.h"
+
+namespace dravoline {
+
+Engine::Engine() : audio_(std::make_unique<AudioSystem>()) {}
+
+Engine::~Engine() {
+  // Tear down like a scene unload, so components see their disable and destroy hooks.
+  for (auto& o : objects_) o->destroy_pending_ = true;
+  destroys_pending_ = true;
+  flush_destroys();
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+}
+
+PrefsStore& Engine::prefs() { return *prefs_; }
+void Engine::set_prefs(std::shared_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+
+GameObject& Engine::create(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.active_in_hierarchy_ = parent->active_in_hierarchy_;
+  }
+  return o;
+}
+
+GameObject& Engine::instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                                GameObject* parent) {
+  begin_batch();
+  GameObject& root = create(tmpl.name, parent);
+  root.set_position(position);
+  root.set_rotation(rotation);
+  if (tmpl.build) tmpl.build(root);
+  end_batch();
+  return root;
+}
+
+void Engine::destroy(GameObject& object) {
+  if (object.destroy_pending_) return;
+  object.destroy_pending_ = true;
+  destroys_pending_ = true;
+  for (auto* ch : object.children_) destroy(*ch);
+}
+
+void Engine::dont_destroy_on_load(GameObject& object) { object.root().persistent_ = true; }
+
+GameObject* Engine::find(std::string_view path) const {
+  for (auto& o : objects_)
+    if (o->active_in_hierarchy_ && !o->destroy_pending_ && o->path_ends_with(path)) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->active_in_hierarchy_ && !o->destroy_pending_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->active_in_hierarchy_ && !o->destroy_pending_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::all_objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (!o->destroy_pending_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->destroy_pending_) out.push_back(o.get());
+  return out;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void Engine::component_attached(Component& c) {
+  if (batch_depth_ > 0) {
+    pending_create_.push_back(&c);
+    return;
+  }
+  if (c.object_->active_in_hierarchy_) create_and_enable(c);
+}
+
+void Engine::create_and_enable(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.on_create();
+  }
+  if (c.enabled_ && !c.live_enabled_ && !c.destroyed_ && c.object_->active_in_hierarchy_) {
+    c.live_enabled_ = true;
+    c.on_enable();
+    if (!c.started_) pending_start_.push_back(&c);
+  }
+}
+
+void Engine::end_batch() {
+  if (--batch_depth_ > 0) return;
+  std::vector<Component*> todo;
+  todo.swap(pending_create_);
+  for (Component* c : todo)
+    if (c->object_->active_in_hierarchy_) create_and_enable(*c);
+}
+
+void Engine::activate_components(GameObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (!c.created_ && batch_depth_ > 0) {
+      if (std::find(pending_create_.begin(), pending_create_.end(), &c) == pending_create_.end())
+        pending_create_.push_back(&c);
+      continue;
+    }
+    create_and_enable(c);
+    if (!o.active_in_hierarchy_) return;  // a hook deactivated the object again
+  }
+}
+
+void Engine::deactivate_components(GameObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.live_enabled_) {
+      c.live_enabled_ = false;
+      c.on_disable();
+    }
+    stop_routines(c);
+  }
+}
+
+void Engine::notify_active_changed(GameObject& o, bool active) {
+  for (auto& s : systems_) s->on_active_changed(o, active);
+}
+
+void Engine::run_pending_starts() {
+  std::vector<Component*> todo;
+  todo.swap(pending_start_);
+  for (Component* c : todo) {
+    if (c->started_ || c->destroyed_) continue;
+    if (c->live_enabled_) {
+      c->started_ = true;
+      c->start();
+    }
+    // A component disabled before its start is queued again by its next enable.
+  }
+}
+
+template <typename F>
+void Engine::for_each_live_component(F&& f) {
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.active_in_hierarchy_) continue;
+    for (std::size_t j = 0; j < o.components_.size(); ++j) {
+      Component& c = *o.components_[j];
+      if (c.live_enabled_ && c.started_ && !c.destroyed_) f(c);
+      if (!o.active_in_hierarchy_) break;
+    }
+  }
+}
+
+// --- routines ---------------------------------------------------------------------------------
+
+void Engine::start_routine(Component& owner, Routine routine) {
+  if (routine.done() || !owner.object_->active_in_hierarchy_ || owner.destroyed_) return;
+  Routine::Handle h = routine.release();
+  h.promise().engine = this;
+  h.resume();
+  if (h.done() || !owner.object_->active_in_hierarchy_ || owner.destroyed_) {
+    h.destroy();
+    return;
+  }
+  routines_.push_back({&owner, h, time_.frame_count_});
+}
+
+void Engine::stop_routines(const Component& owner) {
+  for (auto& r : routines_)
+    if (r.owner == &owner) r.owner = nullptr;
+}
+
+void Engine::step_routines(bool end_of_frame_pass) {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineEntry e = routines_[i];
+    if (!e.owner || e.handle.done()) continue;
+    auto& p = e.handle.promise();
+    bool ready = false;
+    if (end_of_frame_pass) {
+      ready = p.wait == WaitKind::end_of_frame;
+    } else if (time_.frame_count_ > e.last_frame) {
+      switch (p.wait) {
+        case WaitKind::next_frame: ready = true; break;
+        case WaitKind::seconds: ready = time_.time_ >= p.resume_at - 1e-9; break;
+        case WaitKind::until: ready = !p.condition || p.condition(); break;
+        case WaitKind::end_of_frame: break;
+      }
+    }
+    if (!ready) continue;
+    routines_[i].last_frame = time_.frame_count_;
+    e.handle.resume();
+  }
+  sweep_routines();
+}
+
+void Engine::sweep_routines() {
+  std::erase_if(routines_, [](RoutineEntry& r) {
+    if (r.owner && !r.handle.done()) return false;
+    r.handle.destroy();
+    return true;
+  });
+}
+
+// --- destroy and scenes -------------------------------------------------------------------------
+
+void Engine::flush_destroys() {
+  if (!destroys_pending_) return;
+  destroys_pending_ = false;
+  std::unordered_set<const Component*> gone;
+  // Teardown hooks may destroy more objects; repeat until nothing new is pending.
+  for (bool again = true; again;) {
+    again = false;
+    // Children before parents: walk from the back, where children were created after parents.
+    for (std::size_t i = objects_.size(); i-- > 0;) {
+      GameObject& o = *objects_[i];
+      if (!o.destroy_pending_ || o.torn_down_) continue;
+      o.torn_down_ = true;
+      again = true;
+      for (std::size_t j = 0; j < o.components_.size(); ++j) o.destroy_component(*o.components_[j]);
+      for (auto& s : systems_) s->on_destroyed(o);
+    }
+  }
+  for (auto& o : objects_)
+    for (auto& c : o->components_)
+      if (c->destroyed_) gone.insert(c.get());
+  sweep_routines();
+  auto is_gone = [&](Component* c) { return gone.count(c) > 0; };
+  std::erase_if(pending_start_, is_gone);
+  std::erase_if(pending_create_, is_gone);
+  for (auto& o : objects_) {
+    if (o->destroy_pending_) continue;
+    std::erase_if(o->children_, [](GameObject* ch) { return ch->destroy_pending_; });
+    std::erase_if(o->components_, [&](auto& c) { return c->destroyed_; });
+  }
+  std::erase_if(objects_, [](auto& o) { return o->destroy_pending_; });
+}
+
+void Engine::register_scene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::has_scene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void Engine::load_scene(std::string_view name) { pending_scene_ = std::string(name); }
+
+std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->scene_ = std::string(name);
+  async_loads_.push_back(load);
+  return load;
+}
+
+void Engine::start(std::string_view first_scene) { switch_scene(std::string(first_scene)); }
+
+void Engine::switch_scene(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    log_.write("Scene '" + name + "' couldn't be loaded because it has not been added to the game");
+    return;
+  }
+  for (auto& o : objects_)
+    if (!o->root().persistent_) o->destroy_pending_ = true;
+  destroys_pending_ = true;
+  flush_destroys();
+  // Loads that were waiting belong to the scene that is going away.
+  async_loads_.clear();
+  scene_name_ = name;
+  begin_batch();
+  it->second(*this);
+  end_batch();
+}
+
+// --- the frame ----------------------------------------------------------------------------------
+
+void Engine::frame(double dt) {
+  time_.unscaled_delta_ = dt;
+  time_.unscaled_time_ += dt;
+  time_.delta_time_ = dt * time_.time_scale_;
+  time_.time_ += time_.delta_time_;
+  ++time_.frame_count_;
+
+  for (auto& s : systems_) s->on_frame_begin();
+  run_pending_starts();
+
+  time_.accumulator_ += time_.delta_time_;
+  int steps = 0;
+  while (time_.accumulator_ >= Time::kFixedStep - 1e-9) {
+    if (steps == time_.max_fixed_steps_) {
+      time_.accumulator_ = std::fmod(time_.accumulator_, Time::kFixedStep);  // drop what we can't catch up
+      break;
+    }
+    time_.in_fixed_step_ = true;
+    time_.fixed_time_ += Time::kFixedStep;
+    for_each_live_component([](Component& c) { c.fixed_update(); });
+    for (auto& s : systems_) s->on_fixed_step(Time::kFixedStep);
+    time_.in_fixed_step_ = false;
+    time_.accumulator_ -= Time::kFixedStep;
+    ++steps;
+  }
+
+  for_each_live_component([](Component& c) { c.update(); });
+  scheduler_.run_due(time_.time_);
+  step_routines(false);
+  for_each_live_component([](Component& c) { c.late_update(); });
+  if (render_hook_) render_hook_();
+  step_routines(true);
+  input_.end_frame();
+
+  flush_destroys();
+
+  std::string next;
+  if (!pending_scene_.empty()) next = std::exchange(pending_scene_, {});
+  for (auto& load : std::vector<std::shared_ptr<SceneLoad>>(async_loads_)) {
+    if (!load->ready_) {
+      load->ready_ = true;
+    } else if (load->allow_scene_activation && next.empty()) {
+      load->done_ = true;
+      next = load->scene_;
+      std::erase(async_loads_, load);
+    }
+  }
+  if (!next.empty()) switch_scene(next);
+}
+
+void Engine::deliver_trigger_enter(GameObject& trigger, Collider& other) {
+  for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
+    Component& c = *trigger.components_[i];
+    // Like physics callbacks elsewhere, trigger hooks reach disabled components too.
+    if (c.created_ && !c.destroyed_) c.on_trigger_enter(other);
+  }
+}
+
+void Engine::deliver_trigger_exit(GameObject& trigger, Collider& other) {
+  for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
+    Component& c = *trigger.components_[i];
+    if (c.created_ && !c.destroyed_) c.on_trigger_exit(other);
+  }
+}
+
+}  // namespace dravoline

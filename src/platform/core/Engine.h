@@ -1,0 +1,202 @@
+#pragma once
+// The engine: owns the objects of the active scene and of the kept objects, the clocks, input,
+// scheduled calls, routines, scenes, the log and the services the game calls.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/core/UrlOpener.h"
+
+namespace dravoline {
+
+class PrefsStore;
+class AudioSystem;
+
+// The handle of an asynchronous scene load. The scene is built in the frame after the load was
+// started; it replaces the active scene at the end of the first frame in which activation is
+// allowed.
+class SceneLoad {
+ public:
+  bool allow_scene_activation = false;
+  bool is_done() const { return done_; }
+  float progress() const { return done_ ? 1.0f : (ready_ ? 0.9f : 0.0f); }
+  const std::string& scene() const { return scene_; }
+
+ private:
+  friend class Engine;
+  std::string scene_;
+  bool ready_ = false;
+  bool done_ = false;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Services.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  Log& log() { return log_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  Screen& screen() { return screen_; }
+  UrlOpener& urls() { return urls_; }
+  AudioSystem& audio() { return *audio_; }
+  PrefsStore& prefs();
+  bool has_prefs() const { return prefs_ != nullptr; }
+  void set_prefs(std::shared_ptr<PrefsStore> prefs);
+
+  template <typename T, typename... Args>
+  T& add_system(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <typename T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Objects.
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  GameObject& instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
+  // Destroyed at the end of the frame, with its children.
+  void destroy(GameObject& object);
+  void dont_destroy_on_load(GameObject& object);
+
+  // Lookups see active objects only.
+  GameObject* find(std::string_view path_or_name) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  template <typename T>
+  T* find_object_of_type() const {
+    for (auto& o : objects_)
+      if (o->active_in_hierarchy_ && !o->destroy_pending_)
+        for (auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled_ && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> find_objects_of_type() const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (o->active_in_hierarchy_ && !o->destroy_pending_)
+        for (auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled_ && !c->destroyed_)
+            out.push_back(t);
+    return out;
+  }
+  // Every object, active or not, in creation order (for the scenario runner and the renderer).
+  std::vector<GameObject*> all_objects() const;
+  std::vector<GameObject*> roots() const;
+
+  // Creation batches: components added inside a batch are created (and enabled) when the
+  // outermost batch ends, so a builder can fill in their fields first. Scene builders and
+  // templates run inside a batch.
+  void begin_batch() { ++batch_depth_; }
+  void end_batch();
+
+  // Scenes.
+  using SceneBuilder = std::function<void(Engine&)>;
+  void register_scene(std::string name, SceneBuilder builder);
+  bool has_scene(std::string_view name) const;
+  // Replaces the active scene at the end of this frame.
+  void load_scene(std::string_view name);
+  std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
+  // Loads the first scene at once (before the first frame).
+  void start(std::string_view first_scene);
+  const std::string& scene_name() const { return scene_name_; }
+
+  // Runs one frame of dt seconds of unscaled time.
+  void frame(double dt);
+  void set_render_hook(std::function<void()> hook) { render_hook_ = std::move(hook); }
+
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  // Trigger contacts, from the physics world (or a test): delivered to every component of the
+  // trigger's object.
+  void deliver_trigger_enter(GameObject& trigger, Collider& other);
+  void deliver_trigger_exit(GameObject& trigger, Collider& other);
+
+  // Routines (see Component::start_routine).
+  void start_routine(Component& owner, Routine routine);
+  void stop_routines(const Component& owner);
+  std::size_t routine_count() const { return routines_.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct RoutineEntry {
+    Component* owner;  // null once stopped; the frame is freed at the next sweep
+    Routine::Handle handle;
+    long last_frame;  // frame of the last resumption
+  };
+
+  void component_attached(Component& c);
+  void create_and_enable(Component& c);
+  void sweep_routines();
+  void activate_components(GameObject& o);
+  void deactivate_components(GameObject& o);
+  void notify_active_changed(GameObject& o, bool active);
+  void step_routines(bool end_of_frame);
+  void run_pending_starts();
+  void flush_destroys();
+  void free_object(GameObject& o);
+  void switch_scene(const std::string& name);
+  template <typename F>
+  void for_each_live_component(F&& f);
+
+  Time time_;
+  Input input_;
+  Log log_;
+  Scheduler scheduler_;
+  Settings settings_;
+  Screen screen_;
+  UrlOpener urls_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::shared_ptr<PrefsStore> prefs_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<Component*> pending_create_;
+  std::vector<Component*> pending_start_;
+  int batch_depth_ = 0;
+  bool destroys_pending_ = false;
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string scene_name_;
+  std::string pending_scene_;
+  std::vector<std::shared_ptr<SceneLoad>> async_loads_;
+  std::function<void()> render_hook_;
+  bool quit_requested_ = false;
+};
+
+}  // namespace dravoline

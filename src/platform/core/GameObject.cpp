@@ -1,0 +1,169 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace dravoline {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::set_active(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::refresh_active(bool parent_active) {
+  const bool now = parent_active && active_self_;
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  // Parents first on activation, children first on deactivation, like a scene graph walk.
+  if (now) {
+    engine_->activate_components(*this);
+    engine_->notify_active_changed(*this, true);
+    for (auto* ch : std::vector<GameObject*>(children_)) ch->refresh_active(now);
+  } else {
+    for (auto* ch : std::vector<GameObject*>(children_)) ch->refresh_active(now);
+    engine_->deactivate_components(*this);
+    engine_->notify_active_changed(*this, false);
+  }
+}
+
+void GameObject::set_parent(GameObject* parent, bool keep_world) {
+  if (parent == parent_) return;
+  for (auto* p = parent; p; p = p->parent_)
+    if (p == this) return;  // a parent cannot become its own descendant
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossy_scale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keep_world) {
+    set_position(wp);
+    set_rotation(wr);
+    const Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3(1, 1, 1);
+    local_scale_ = ws / ps;
+  }
+  refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+GameObject& GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+GameObject* GameObject::find_child(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const GameObject* next = nullptr;
+    for (auto* ch : cur->children_)
+      if (ch->name_ == head && !ch->destroy_pending_) {
+        next = ch;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+  if (!parent_) return name_;
+  return parent_->path() + "/" + name_;
+}
+
+bool GameObject::path_ends_with(std::string_view tail) const {
+  const GameObject* o = this;
+  while (true) {
+    auto slash = tail.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? tail : tail.substr(slash + 1);
+    if (!o || o->name_ != last) return false;
+    if (slash == std::string_view::npos) return true;
+    tail = tail.substr(0, slash);
+    o = o->parent_;
+  }
+}
+
+Vec3 GameObject::position() const {
+  if (!parent_) return local_position_;
+  return parent_->transform_point(local_position_);
+}
+
+Quat GameObject::rotation() const {
+  if (!parent_) return local_rotation_;
+  return glm::normalize(parent_->rotation() * local_rotation_);
+}
+
+Vec3 GameObject::lossy_scale() const {
+  if (!parent_) return local_scale_;
+  return parent_->lossy_scale() * local_scale_;
+}
+
+void GameObject::set_position(const Vec3& p) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+}
+
+void GameObject::set_rotation(const Quat& q) {
+  local_rotation_ =
+      glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : glm::normalize(q));
+}
+
+Vec3 GameObject::transform_point(const Vec3& local) const {
+  return position() + rotation() * (lossy_scale() * local);
+}
+
+Vec3 GameObject::inverse_transform_point(const Vec3& world) const {
+  const Vec3 s = lossy_scale();
+  const Vec3 unrotated = glm::inverse(rotation()) * (world - position());
+  return {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
+          s.z != 0 ? unrotated.z / s.z : 0};
+}
+
+void GameObject::look_at(const Vec3& target, const Vec3& up) {
+  set_rotation(look_rotation(target - position(), up));
+}
+
+void GameObject::rotate_around(const Vec3& point, const Vec3& axis, float degrees) {
+  const Quat q = angle_axis(degrees, axis);
+  set_position(point + q * (position() - point));
+  set_rotation(q * rotation());
+}
+
+void GameObject::rotate(const Vec3& euler_deg) {
+  local_rotation_ = glm::normalize(local_rotation_ * quat_from_euler(euler_deg));
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  components_.push_back(std::move(c));
+  engine_->component_attached(*components_.back());
+}
+
+void GameObject::destroy_component(Component& c) {
+  if (c.destroyed_) return;
+  if (c.live_enabled_) {
+    c.live_enabled_ = false;
+    c.on_disable();
+  }
+  if (c.created_) c.on_destroy();
+  c.destroyed_ = true;
+  engine_->scheduler().cancel_all(&c);
+  engine_->stop_routines(c);
+  engine_->destroys_pending_ = true;
+}
+
+bool GameObject::call(std::string_view operation) {
+  for (auto& c : components_)
+    if (!c->destroyed_ && c->has_operation(operation)) return c->call(operation);
+  return false;
+}
+
+}  // namespace dravoline

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace dravoline {
+
+enum class TextAlign { left, center, right };
+
+class Text : public Component {
+ public:
+  std::string text;
+  Vec4 color{1, 1, 1, 1};
+  int font_size = 28;
+  TextAlign align = TextAlign::center;
+  int visible_characters = -1;  // -1: all; the text animation reveals the text bit by bit
+};
+
+}  // namespace dravoline
