@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, KeyBuilderTest,
                                            KeyCase{9, "buyCar10", "StarM10", "TrackNo 9", "Vrel_ADSlot_9"},
                                            KeyCase{10, "buyCar11", "StarM11", "TrackNo 10", "Vrel_ADSlot_10"},
                                            KeyCase{19, "buyCar20", "StarM20", "TrackNo 19", "Vrel_ADSlot_19"}),
-                         [](const auto& info) { return "n" + std::to_string(info.param.n); });
+                         [](const auto& info) { return std::to_string(info.param.n); });
 
 }  // namespace
 }  // namespace dravoline::progress
