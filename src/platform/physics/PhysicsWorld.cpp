@@ -674,18 +674,107 @@ struct PhysicsWorld::Impl {
 
   // --- rays ------------------------------------------------------------------------------------
 
-  struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
+  // Nearest solid along a ray. Boxes, spheres and planes are intersected exactly: Bullet's
+  // iterative convex casts lose centimetres on large boxes such as a ground slab.
+  struct RayQuery : btBroadphaseRayCallback {
+    btVector3 from, to, dir;
+    float length;
     const btCollisionObject* ignore;
+    float best = 1;  // fraction of the ray
+    btVector3 normal{0, 1, 0};
+    const btCollisionObject* hit = nullptr;
     int child = -1;
-    RayQuery(const btVector3& from, const btVector3& to, const btCollisionObject* ig)
-        : ClosestRayResultCallback(from, to), ignore(ig) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (proxy->m_clientObject == ignore) return false;
-      return ClosestRayResultCallback::needsCollision(proxy);
+
+    RayQuery(const btVector3& f, const btVector3& t, const btCollisionObject* ig)
+        : from(f), to(t), dir((t - f).normalized()), length((t - f).length()), ignore(ig) {
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+      }
+      m_lambda_max = length;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-      child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (obj == ignore || !obj->hasContactResponse()) return true;
+      if (proxy->m_collisionFilterGroup & (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup))
+        return true;
+      test(obj, obj->getCollisionShape(), obj->getWorldTransform(), -1);
+      return true;
+    }
+
+    void offer(float fraction, const btVector3& n, const btCollisionObject* obj, int index) {
+      if (fraction < 0 || fraction >= best) return;
+      best = fraction;
+      normal = n;
+      hit = obj;
+      child = index;
+    }
+
+    void test(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& t, int index) {
+      const btTransform inv = t.inverse();
+      const btVector3 o = inv * from;
+      const btVector3 d = inv.getBasis() * dir;
+      switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+          const btVector3 he = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+          float t0 = -BT_LARGE_FLOAT, t1 = BT_LARGE_FLOAT;
+          int axis = -1;
+          for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-9f) {
+              if (o[i] < -he[i] || o[i] > he[i]) return;
+              continue;
+            }
+            float a = (-he[i] - o[i]) / d[i], b = (he[i] - o[i]) / d[i];
+            if (a > b) std::swap(a, b);
+            if (a > t0) {
+              t0 = a;
+              axis = i;
+            }
+            t1 = std::min(t1, b);
+            if (t0 > t1) return;
+          }
+          if (axis < 0 || t0 < 0) return;  // starts inside: not a hit
+          btVector3 n(0, 0, 0);
+          n[axis] = d[axis] > 0 ? -1 : 1;
+          offer(t0 / length, t.getBasis() * n, obj, index);
+          return;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+          const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+          const float bq = o.dot(d), c = o.dot(o) - r * r;
+          if (c < 0) return;
+          const float disc = bq * bq - c;
+          if (disc < 0) return;
+          const float tt = -bq - std::sqrt(disc);
+          if (tt < 0) return;
+          offer(tt / length, t.getBasis() * ((o + d * tt) / r), obj, index);
+          return;
+        }
+        case STATIC_PLANE_PROXYTYPE: {
+          auto* plane = static_cast<const btStaticPlaneShape*>(shape);
+          const btVector3& n = plane->getPlaneNormal();
+          const float side = n.dot(o) - plane->getPlaneConstant();
+          const float closing = n.dot(d);
+          if (side < 0 || closing >= 0) return;
+          offer(-side / closing / length, t.getBasis() * n, obj, index);
+          return;
+        }
+        case COMPOUND_SHAPE_PROXYTYPE: {
+          auto* compound = static_cast<const btCompoundShape*>(shape);
+          for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            test(obj, compound->getChildShape(i), t * compound->getChildTransform(i), i);
+          return;
+        }
+        default: {
+          btCollisionWorld::ClosestRayResultCallback cb(from, to);
+          btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to),
+                                          const_cast<btCollisionObject*>(obj), shape, t, cb);
+          if (cb.hasHit()) offer(cb.m_closestHitFraction, cb.m_hitNormalWorld, obj, index);
+          return;
+        }
+      }
     }
   };
 };
@@ -760,17 +849,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   const btVector3 from = bt(origin), to = bt(origin + d * max_distance);
   const btCollisionObject* ig = ignore && ignore->entry_ ? ignore->entry_->body.get() : nullptr;
   Impl::RayQuery q(from, to, ig);
-  q.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
-  q.m_collisionFilterMask =
-      btBroadphaseProxy::AllFilter & ~(physics_detail::kTriggerGroup | physics_detail::kShapelessGroup);
-  m.world.rayTest(from, to, q);
-  if (!q.hasHit()) return std::nullopt;
+  m.broadphase.rayTest(from, to, q);
+  if (!q.hit) return std::nullopt;
 
   RaycastHit hit;
-  hit.point = vec(q.m_hitPointWorld);
-  hit.normal = glm::normalize(vec(q.m_hitNormalWorld));
-  hit.distance = q.m_closestHitFraction * max_distance;
-  const btCollisionObject* obj = q.m_collisionObject;
+  hit.distance = q.best * max_distance;
+  hit.point = origin + d * hit.distance;
+  hit.normal = glm::normalize(vec(q.normal));
+  const btCollisionObject* obj = q.hit;
   if (obj->getUserIndex() == physics_detail::kBodyObject) {
     auto* b = static_cast<const BodyEntry*>(obj->getUserPointer());
     hit.rigidbody = b->rb;
