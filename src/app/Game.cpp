@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/RunnerTestScene.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
 
@@ -32,6 +33,18 @@ Game::Game(const GameOptions& options)
   for (const auto& o : options.setting_overrides) e.settings().apply_override(o);
 
   e.set_prefs(PrefsStore::open(data_dir_ / "prefs.sqlite3", e.log()));
+
+  ads_sdk::AdsConfig ads;
+  const Settings& st = e.settings();
+  ads.load_delay_s = st.get_double("ads.load_delay_s");
+  ads.fail_loads = st.get_bool("ads.fail_loads");
+  ads.show_time_s = st.get_double("ads.show_time_s");
+  ads.test_app_id = st.get_string("ads.test_app_id");
+  ads.test_banner_id = st.get_string("ads.test_banner_id");
+  ads.test_interstitial_id = st.get_string("ads.test_interstitial_id");
+  ads.test_rewarded_id = st.get_string("ads.test_rewarded_id");
+  ads.headless = options.headless;
+  e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
 
   register_game_scenes(e);
   register_runner_test_scene(e);

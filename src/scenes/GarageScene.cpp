@@ -155,6 +155,9 @@ void build_garage_scene(Engine& e) {
   ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, rig, "Quit_Yes", kDanger);
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
   menu.Quit_panel = &quit;
+  // What the controller hides at its start is hidden in the scene too, so the first frame
+  // already looks right.
+  for (GameObject* hidden : {&main, &quit, &not_enough, &selected}) hidden->set_active(false);
 
   GameObject& advert = ui_panel(canvas, "loading_advert_panel", full_screen(), {0, 0, 0, 0.85f});
   ui_text(advert, "Text", "Advertisement", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 40);
@@ -164,6 +167,7 @@ void build_garage_scene(Engine& e) {
   GameObject& loading = ui_panel(canvas, "Laoding_panel", full_screen(), {0.02f, 0.03f, 0.06f, 1});
   ui_text(loading, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
   menu.Laoding_panel = &loading;
+  loading.set_active(false);
 
   GameObject& splash = ui_panel(canvas, "startpanel", full_screen(), {0.02f, 0.03f, 0.08f, 1});
   ui_text(splash, "title", "DRAVOLINE", {{0.5f, 0.5f}, {0, -40}, {900, 120}}, 96, kAccent);
