@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -385,8 +386,10 @@ ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const s
       if (!line.empty()) lines.emplace_back(n, line);
     }
   }
-  game_.start();
-  for (auto& [n, line] : lines) {
+  // Preferences written by the leading lines are in the store before the first scene is created,
+  // so creation-time readers see them as well as the components' starts.
+  std::size_t first = 0;
+  auto run_line = [&](int n, const std::string& line) -> std::optional<Status> {
     try {
       impl.command(line);
     } catch (const BadInput& ex) {
@@ -396,6 +399,14 @@ ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const s
       err_ << name << ":" << n << ": " << line << "\n  " << ex.what() << '\n';
       return kFailed;
     }
+    return std::nullopt;
+  };
+  for (; first < lines.size() && lines[first].second.rfind("set-pref ", 0) == 0; ++first)
+    if (auto status = run_line(lines[first].first, lines[first].second)) return *status;
+  game_.start();
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    auto& [n, line] = lines[i];
+    if (auto status = run_line(n, line)) return *status;
     if (game_.engine().quit_requested()) break;
   }
   return kPassed;
