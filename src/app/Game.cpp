@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/RunnerTestScene.h"
+#include "platform/core/Assets.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
@@ -15,11 +16,6 @@ std::filesystem::path default_data_dir() {
     return std::filesystem::path(x) / "dravoline";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "dravoline";
-}
-
-std::filesystem::path assets_dir() {
-  if (const char* a = std::getenv("DRAVOLINE_ASSETS"); a && *a) return a;
-  return DRAVOLINE_SOURCE_ASSETS;
 }
 
 Game::Game(const GameOptions& options)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 
 namespace dravoline {
@@ -20,8 +21,6 @@ struct GameOptions {
 // --data-dir, else $DRAVOLINE_DATA_DIR, else $XDG_DATA_HOME/dravoline, else
 // ~/.local/share/dravoline.
 std::filesystem::path default_data_dir();
-// The assets folder: $DRAVOLINE_ASSETS, else the source tree's assets/.
-std::filesystem::path assets_dir();
 
 class Game {
  public:
