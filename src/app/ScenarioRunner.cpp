@@ -85,7 +85,7 @@ std::string strip_comment(const std::string& raw) {
   auto w = split_words(line);
   const bool free_text = (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log")) ||
                          (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") ||
-                         w[0] == "snapshot";
+                         w[0] == "snapshot" || w[0] == "say";
   if (free_text) return line;
   if (auto hash = line.find(" #"); hash != std::string::npos) line = trim(line.substr(0, hash));
   return line;
@@ -348,6 +348,8 @@ struct ScenarioRunner::Impl {
       } else {
         throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
       }
+    } else if (cmd == "say") {
+      r.out_ << rest_after_words(line, 1) << '\n';
     } else if (cmd == "snapshot") {
       r.out_ << snapshot(trim(rest_after_words(line, 1))).dump() << '\n';
     } else if (cmd == "expect") {
