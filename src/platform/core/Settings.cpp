@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -60,7 +61,9 @@ void Settings::load_file(const std::filesystem::path& file) {
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw SettingsError(file.string() + ":" + std::to_string(line_of(text, e.byte)) +
+    // e.byte counts from 1: the last character read, which may be the newline ending the bad line.
+    const std::size_t last = e.byte > 0 ? e.byte - 1 : 0;
+    throw SettingsError(file.string() + ":" + std::to_string(line_of(text, last)) +
                         ": not valid JSON (" + e.what() + ")");
   }
   if (!doc.is_object()) throw SettingsError(file.string() + ": expected a JSON object of settings");
@@ -90,7 +93,7 @@ void Settings::apply_override(std::string_view assignment) {
     try {
       std::size_t used = 0;
       double v = std::stod(text, &used);
-      if (used != text.size()) throw std::invalid_argument(text);
+      if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
       it->second = v;
     } catch (const std::exception&) {
       throw SettingsError("setting \"" + key + "\" must be a number");
