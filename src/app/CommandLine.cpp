@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace dravoline {
 
@@ -45,7 +46,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--after") {
       if (!value(i, a, v)) return {std::nullopt, "--after needs SECONDS"};
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.after);
-      if (ec != std::errc() || p != v.data() + v.size() || c.after < 0)
+      if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(c.after) || c.after < 0)
         return {std::nullopt, "--after needs a number of seconds"};
     } else if (a == "--bench-frames") {
       if (!value(i, a, v)) return {std::nullopt, "--bench-frames needs N"};

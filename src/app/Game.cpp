@@ -20,6 +20,7 @@ std::filesystem::path default_data_dir() {
 
 Game::Game(const GameOptions& options)
     : data_dir_(options.data_dir.empty() ? default_data_dir() : options.data_dir),
+      first_scene_(options.first_scene),
       engine_(std::make_unique<Engine>()) {
   Engine& e = *engine_;
   std::filesystem::create_directories(data_dir_);
@@ -49,6 +50,7 @@ Game::Game(const GameOptions& options)
 Game::~Game() = default;
 
 std::string Game::first_scene() const {
+  if (!first_scene_.empty()) return first_scene_;
   return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
 }
 

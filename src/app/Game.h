@@ -16,6 +16,7 @@ struct GameOptions {
   std::filesystem::path data_dir;             // empty: the default data folder
   std::vector<std::string> setting_overrides;  // "KEY=VALUE"
   bool headless = true;
+  std::string first_scene;  // empty: the game's own first scene (tests name the runner's scene)
 };
 
 // --data-dir, else $DRAVOLINE_DATA_DIR, else $XDG_DATA_HOME/dravoline, else
@@ -36,6 +37,7 @@ class Game {
 
  private:
   std::filesystem::path data_dir_;
+  std::string first_scene_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -77,17 +77,21 @@ std::string format_number(double v) {
   return o.str();
 }
 
-// "#" at the start of a line, or after a space, starts a comment; texts that a line compares or
-// writes ("expect text", "expect log", "set-pref KEY string", "snapshot LABEL") are taken whole.
+// "#" at the start of a line, or after a space or tab, starts a comment; texts that a line
+// compares or writes ("expect text", "expect log", "expect pref", "set-pref KEY string",
+// "snapshot LABEL") are taken whole, so what set-pref writes, expect pref can read back.
 std::string strip_comment(const std::string& raw) {
   std::string line = trim(raw);
   if (line.empty() || line[0] == '#') return {};
   auto w = split_words(line);
-  const bool free_text = (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log")) ||
-                         (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") ||
-                         w[0] == "snapshot" || w[0] == "say";
+  const bool free_text =
+      (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log" || w[1] == "pref")) ||
+      (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") || w[0] == "snapshot" ||
+      w[0] == "say";
   if (free_text) return line;
-  if (auto hash = line.find(" #"); hash != std::string::npos) line = trim(line.substr(0, hash));
+  for (std::size_t i = 1; i < line.size(); ++i)
+    if (line[i] == '#' && std::isspace(static_cast<unsigned char>(line[i - 1])))
+      return trim(line.substr(0, i));
   return line;
 }
 
@@ -128,9 +132,16 @@ struct ScenarioRunner::Impl {
       pending_keys.clear();
       e.input().set_touches(touches);
       e.frame(kFrameTime);
-      // A moving finger moves only in the frame it was told to; afterwards it rests.
+      // A finger stays as told: a moving one keeps moving DX pixels a frame (a drag), one that
+      // has just touched down rests after its frame, and a lifted one is gone.
+      std::erase_if(touches, [](const Touch& t) {
+        return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled;
+      });
       for (auto& t : touches)
-        if (t.phase == TouchPhase::began) t.phase = TouchPhase::stationary;
+        if (t.phase == TouchPhase::began) {
+          t.phase = TouchPhase::stationary;
+          t.delta = {0, 0};
+        }
     }
   }
 

@@ -1,9 +1,10 @@
 #include "platform/core/Settings.h"
 
-#include "platform/core/JsonFile.h"
-
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/JsonFile.h"
 
 namespace dravoline {
 
@@ -78,7 +79,7 @@ void Settings::apply_override(std::string_view assignment) {
     try {
       std::size_t used = 0;
       double v = std::stod(text, &used);
-      if (used != text.size()) throw std::invalid_argument(text);
+      if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
       it->second = v;
     } catch (const std::exception&) {
       throw SettingsError("setting \"" + key + "\" must be a number");
