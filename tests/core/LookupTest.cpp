@@ -48,6 +48,13 @@ TEST_F(LookupTest, EveryLookupSkipsInactiveObjects) {
   EXPECT_EQ(engine.all_objects().size(), 4u);
 }
 
+TEST_F(LookupTest, AComponentSwitchedOffOnAnActiveObjectIsStillFound) {
+  Probe* p = b_->get_component<Probe>();
+  a_->set_active(false);
+  p->set_enabled(false);
+  EXPECT_EQ(engine.find_object_of_type<Probe>(), p);
+}
+
 TEST_F(LookupTest, ObjectsOnTheirWayOutAreNotFound) {
   engine.destroy(*a_);
   EXPECT_EQ(engine.find("A/Car"), nullptr);
