@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
+#include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
@@ -23,6 +25,7 @@ std::filesystem::path assets_dir() {
 
 Game::Game(const GameOptions& options)
     : data_dir_(options.data_dir.empty() ? default_data_dir() : options.data_dir),
+      chosen_scene_(options.first_scene),
       engine_(std::make_unique<Engine>()) {
   Engine& e = *engine_;
   std::filesystem::create_directories(data_dir_);
@@ -35,11 +38,16 @@ Game::Game(const GameOptions& options)
 
   register_game_scenes(e);
   register_runner_test_scene(e);
+  register_render_test_scene(e);
 }
 
 Game::~Game() = default;
 
 std::string Game::first_scene() const {
+  if (!chosen_scene_.empty()) {
+    if (!engine_->has_scene(chosen_scene_)) throw std::runtime_error("no scene named \"" + chosen_scene_ + "\"");
+    return chosen_scene_;
+  }
   return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
 }
 

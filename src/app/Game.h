@@ -14,6 +14,7 @@ namespace dravoline {
 struct GameOptions {
   std::filesystem::path data_dir;             // empty: the default data folder
   std::vector<std::string> setting_overrides;  // "KEY=VALUE"
+  std::string first_scene;                     // empty: the game's own first scene
   bool headless = true;
 };
 
@@ -31,12 +32,14 @@ class Game {
 
   Engine& engine() { return *engine_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
-  // The scene the game starts in.
+  // The scene the game starts in. Throws std::runtime_error for a chosen scene that does not
+  // exist.
   std::string first_scene() const;
   void start();
 
  private:
   std::filesystem::path data_dir_;
+  std::string chosen_scene_;
   std::unique_ptr<Engine> engine_;
 };
 
