@@ -11,6 +11,7 @@ const char* const kUsage =
     "  --headless --scenario FILE   run a scenario file without a window\n"
     "  --data-dir DIR               folder of the preferences, the log and the banner cache\n"
     "  --set KEY=VALUE              override a setting of assets/settings.json (repeatable)\n"
+    "  --scene NAME                 start in scene NAME instead of the first one\n"
     "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
     "  --bench-frames N             render N frames of the city and print frame times\n"
     "  --help                       this text\n"
@@ -37,6 +38,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       if (!value(i, a, c.scenario)) return {std::nullopt, "--scenario needs a FILE"};
     } else if (a == "--data-dir") {
       if (!value(i, a, c.data_dir)) return {std::nullopt, "--data-dir needs a DIR"};
+    } else if (a == "--scene") {
+      if (!value(i, a, c.scene)) return {std::nullopt, "--scene needs a NAME"};
     } else if (a == "--set") {
       if (!value(i, a, v) || v.find('=') == std::string::npos || v.front() == '=')
         return {std::nullopt, "--set needs KEY=VALUE"};

@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
+#include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
 #include "platform/core/Assets.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
@@ -45,12 +47,17 @@ Game::Game(const GameOptions& options)
 
   register_game_scenes(e);
   register_runner_test_scene(e);
+  register_render_test_scene(e);
 }
 
 Game::~Game() = default;
 
 std::string Game::first_scene() const {
-  if (!first_scene_.empty()) return first_scene_;
+  if (!first_scene_.empty()) {
+    if (!engine_->has_scene(first_scene_))
+      throw std::runtime_error("no scene named \"" + first_scene_ + "\"");
+    return first_scene_;
+  }
   return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
 }
 

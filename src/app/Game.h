@@ -31,7 +31,8 @@ class Game {
 
   Engine& engine() { return *engine_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
-  // The scene the game starts in.
+  // The scene the game starts in. Throws std::runtime_error for a chosen scene that does not
+  // exist.
   std::string first_scene() const;
   void start();
 
