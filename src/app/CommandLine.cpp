@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace dravoline {
 
@@ -10,6 +11,7 @@ const char* const kUsage =
     "  --headless --scenario FILE   run a scenario file without a window\n"
     "  --data-dir DIR               folder of the preferences, the log and the banner cache\n"
     "  --set KEY=VALUE              override a setting of assets/settings.json (repeatable)\n"
+    "  --scene NAME                 start in scene NAME instead of the first one\n"
     "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
     "  --bench-frames N             render N frames of the city and print frame times\n"
     "  --help                       this text\n"
@@ -36,6 +38,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       if (!value(i, a, c.scenario)) return {std::nullopt, "--scenario needs a FILE"};
     } else if (a == "--data-dir") {
       if (!value(i, a, c.data_dir)) return {std::nullopt, "--data-dir needs a DIR"};
+    } else if (a == "--scene") {
+      if (!value(i, a, c.scene)) return {std::nullopt, "--scene needs a NAME"};
     } else if (a == "--set") {
       if (!value(i, a, v) || v.find('=') == std::string::npos || v.front() == '=')
         return {std::nullopt, "--set needs KEY=VALUE"};
@@ -45,7 +49,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--after") {
       if (!value(i, a, v)) return {std::nullopt, "--after needs SECONDS"};
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.after);
-      if (ec != std::errc() || p != v.data() + v.size() || c.after < 0)
+      if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(c.after) || c.after < 0)
         return {std::nullopt, "--after needs a number of seconds"};
     } else if (a == "--bench-frames") {
       if (!value(i, a, v)) return {std::nullopt, "--bench-frames needs N"};

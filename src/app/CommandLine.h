@@ -12,6 +12,7 @@ struct CommandLine {
   bool headless = false;
   std::string scenario;
   std::string data_dir;
+  std::string scene;                  // --scene NAME: start there instead of the first scene
   std::vector<std::string> settings;  // --set KEY=VALUE, in order
   std::string screenshot;             // --screenshot FILE
   double after = 0;                   // --after SECONDS

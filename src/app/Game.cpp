@@ -1,8 +1,12 @@
 #include "app/Game.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
+#include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
+#include "platform/core/Assets.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
 
@@ -16,13 +20,9 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "dravoline";
 }
 
-std::filesystem::path assets_dir() {
-  if (const char* a = std::getenv("DRAVOLINE_ASSETS"); a && *a) return a;
-  return DRAVOLINE_SOURCE_ASSETS;
-}
-
 Game::Game(const GameOptions& options)
     : data_dir_(options.data_dir.empty() ? default_data_dir() : options.data_dir),
+      first_scene_(options.first_scene),
       engine_(std::make_unique<Engine>()) {
   Engine& e = *engine_;
   std::filesystem::create_directories(data_dir_);
@@ -33,13 +33,31 @@ Game::Game(const GameOptions& options)
 
   e.set_prefs(PrefsStore::open(data_dir_ / "prefs.sqlite3", e.log()));
 
+  ads_sdk::AdsConfig ads;
+  const Settings& st = e.settings();
+  ads.load_delay_s = st.get_double("ads.load_delay_s");
+  ads.fail_loads = st.get_bool("ads.fail_loads");
+  ads.show_time_s = st.get_double("ads.show_time_s");
+  ads.test_app_id = st.get_string("ads.test_app_id");
+  ads.test_banner_id = st.get_string("ads.test_banner_id");
+  ads.test_interstitial_id = st.get_string("ads.test_interstitial_id");
+  ads.test_rewarded_id = st.get_string("ads.test_rewarded_id");
+  ads.headless = options.headless;
+  e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
+
   register_game_scenes(e);
   register_runner_test_scene(e);
+  register_render_test_scene(e);
 }
 
 Game::~Game() = default;
 
 std::string Game::first_scene() const {
+  if (!first_scene_.empty()) {
+    if (!engine_->has_scene(first_scene_))
+      throw std::runtime_error("no scene named \"" + first_scene_ + "\"");
+    return first_scene_;
+  }
   return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
 }
 

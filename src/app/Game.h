@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 
 namespace dravoline {
@@ -15,13 +16,12 @@ struct GameOptions {
   std::filesystem::path data_dir;             // empty: the default data folder
   std::vector<std::string> setting_overrides;  // "KEY=VALUE"
   bool headless = true;
+  std::string first_scene;  // empty: the game's own first scene (tests name the runner's scene)
 };
 
 // --data-dir, else $DRAVOLINE_DATA_DIR, else $XDG_DATA_HOME/dravoline, else
 // ~/.local/share/dravoline.
 std::filesystem::path default_data_dir();
-// The assets folder: $DRAVOLINE_ASSETS, else the source tree's assets/.
-std::filesystem::path assets_dir();
 
 class Game {
  public:
@@ -31,12 +31,14 @@ class Game {
 
   Engine& engine() { return *engine_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
-  // The scene the game starts in.
+  // The scene the game starts in. Throws std::runtime_error for a chosen scene that does not
+  // exist.
   std::string first_scene() const;
   void start();
 
  private:
   std::filesystem::path data_dir_;
+  std::string first_scene_;
   std::unique_ptr<Engine> engine_;
 };
 

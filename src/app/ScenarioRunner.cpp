@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -76,17 +77,21 @@ std::string format_number(double v) {
   return o.str();
 }
 
-// "#" at the start of a line, or after a space, starts a comment; texts that a line compares or
-// writes ("expect text", "expect log", "set-pref KEY string", "snapshot LABEL") are taken whole.
+// "#" at the start of a line, or after a space or tab, starts a comment; texts that a line
+// compares or writes ("expect text", "expect log", "expect pref", "set-pref KEY string",
+// "snapshot LABEL") are taken whole, so what set-pref writes, expect pref can read back.
 std::string strip_comment(const std::string& raw) {
   std::string line = trim(raw);
   if (line.empty() || line[0] == '#') return {};
   auto w = split_words(line);
-  const bool free_text = (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log")) ||
-                         (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") ||
-                         w[0] == "snapshot";
+  const bool free_text =
+      (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log" || w[1] == "pref")) ||
+      (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") || w[0] == "snapshot" ||
+      w[0] == "say";
   if (free_text) return line;
-  if (auto hash = line.find(" #"); hash != std::string::npos) line = trim(line.substr(0, hash));
+  for (std::size_t i = 1; i < line.size(); ++i)
+    if (line[i] == '#' && std::isspace(static_cast<unsigned char>(line[i - 1])))
+      return trim(line.substr(0, i));
   return line;
 }
 
@@ -127,9 +132,16 @@ struct ScenarioRunner::Impl {
       pending_keys.clear();
       e.input().set_touches(touches);
       e.frame(kFrameTime);
-      // A moving finger moves only in the frame it was told to; afterwards it rests.
+      // A finger stays as told: a moving one keeps moving DX pixels a frame (a drag), one that
+      // has just touched down rests after its frame, and a lifted one is gone.
+      std::erase_if(touches, [](const Touch& t) {
+        return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled;
+      });
       for (auto& t : touches)
-        if (t.phase == TouchPhase::began) t.phase = TouchPhase::stationary;
+        if (t.phase == TouchPhase::began) {
+          t.phase = TouchPhase::stationary;
+          t.delta = {0, 0};
+        }
     }
   }
 
@@ -347,6 +359,8 @@ struct ScenarioRunner::Impl {
       } else {
         throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
       }
+    } else if (cmd == "say") {
+      r.out_ << rest_after_words(line, 1) << '\n';
     } else if (cmd == "snapshot") {
       r.out_ << snapshot(trim(rest_after_words(line, 1))).dump() << '\n';
     } else if (cmd == "expect") {
@@ -385,8 +399,10 @@ ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const s
       if (!line.empty()) lines.emplace_back(n, line);
     }
   }
-  game_.start();
-  for (auto& [n, line] : lines) {
+  // Preferences written by the leading lines are in the store before the first scene is created,
+  // so creation-time readers see them as well as the components' starts.
+  std::size_t first = 0;
+  auto run_line = [&](int n, const std::string& line) -> std::optional<Status> {
     try {
       impl.command(line);
     } catch (const BadInput& ex) {
@@ -396,6 +412,14 @@ ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const s
       err_ << name << ":" << n << ": " << line << "\n  " << ex.what() << '\n';
       return kFailed;
     }
+    return std::nullopt;
+  };
+  for (; first < lines.size() && lines[first].second.rfind("set-pref ", 0) == 0; ++first)
+    if (auto status = run_line(lines[first].first, lines[first].second)) return *status;
+  game_.start();
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    auto& [n, line] = lines[i];
+    if (auto status = run_line(n, line)) return *status;
     if (game_.engine().quit_requested()) break;
   }
   return kPassed;

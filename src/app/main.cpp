@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DesktopRun.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "app/version.h"
@@ -17,6 +18,7 @@ int run_headless(const CommandLine& cl) {
   GameOptions opts;
   opts.data_dir = cl.data_dir;
   opts.setting_overrides = cl.settings;
+  opts.first_scene = cl.scene;
   Game game(opts);
   ScenarioRunner runner(game, game_hooks(), std::cout, std::cerr);
   return runner.run_file(cl.scenario);
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
   }
   try {
     if (cl.headless) return run_headless(cl);
+    if (!cl.screenshot.empty()) return run_screenshot(cl);
+    if (cl.bench_frames > 0) return run_bench(cl);
+    if (auto status = run_windowed(cl)) return *status;
     return run_demo(cl);
   } catch (const std::exception& e) {
     std::cerr << "dravoline: " << e.what() << "\n";

@@ -10,7 +10,7 @@ void AudioSource::play() {
   delayed_until_ = -1;
   started_at_ = time().unscaled_time();
   engine().audio().record({clip->name, object().path(), volume, false, loop});
-  if (auto* b = engine().audio().backend()) b->play(*this, clip, volume, loop);
+  if (auto* b = engine().audio().backend()) b->play(*this, clip, volume, loop, false);
 }
 
 void AudioSource::play_delayed(double seconds) {
@@ -22,7 +22,7 @@ void AudioSource::play_one_shot(const ClipRef& one_shot, float volume_scale) {
   if (!is_active_and_enabled() || !one_shot) return;
   const float v = volume * volume_scale;
   engine().audio().record({one_shot->name, object().path(), v, true, false});
-  if (auto* b = engine().audio().backend()) b->play(*this, one_shot, v, false);
+  if (auto* b = engine().audio().backend()) b->play(*this, one_shot, v, false, true);
 }
 
 void AudioSource::stop() {

@@ -23,8 +23,10 @@ struct PlayRecord {
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  // `voice` identifies a looping or stoppable sound of a source; one-shots have their own voice.
-  virtual void play(const AudioSource& source, const ClipRef& clip, float volume, bool loop) = 0;
+  // A source's play replaces its previous sound and is what stop ends; a one-shot gets a voice of
+  // its own that plays to its end.
+  virtual void play(const AudioSource& source, const ClipRef& clip, float volume, bool loop,
+                    bool one_shot) = 0;
   virtual void stop(const AudioSource& source) = 0;
   virtual void set_listener_volume(float volume) = 0;
 };

@@ -17,6 +17,8 @@ void Component::set_enabled(bool on) {
   if (on && !live_enabled_) {
     live_enabled_ = true;
     on_enable();
+    // A component switched off before its start has been dropped from the start queue.
+    if (!started_) engine().pending_start_.push_back(this);
   } else if (!on && live_enabled_) {
     live_enabled_ = false;
     on_disable();

@@ -241,6 +241,8 @@ void Engine::flush_destroys() {
       o.torn_down_ = true;
       again = true;
       for (std::size_t j = 0; j < o.components_.size(); ++j) o.destroy_component(*o.components_[j]);
+      // Children added since destroy() was called (or by the hooks above) go too.
+      for (auto* ch : std::vector<GameObject*>(o.children_)) destroy(*ch);
       for (auto& s : systems_) s->on_destroyed(o);
     }
   }

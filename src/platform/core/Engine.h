@@ -89,7 +89,8 @@ class Engine {
   void destroy(GameObject& object);
   void dont_destroy_on_load(GameObject& object);
 
-  // Lookups see active objects only.
+  // Lookups see active objects only. Components are found whether or not they are enabled (the
+  // game looks up the follow camera while a mission has switched it off).
   GameObject* find(std::string_view path_or_name) const;
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
@@ -98,7 +99,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled_ && !c->destroyed_) return t;
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <typename T>
@@ -107,8 +108,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled_ && !c->destroyed_)
-            out.push_back(t);
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // Every object, active or not, in creation order (for the scenario runner and the renderer).

@@ -13,7 +13,8 @@ void Log::attach_file(const std::filesystem::path& file, std::size_t cap) {
   std::filesystem::create_directories(file.parent_path(), ec);
   auto size = std::filesystem::file_size(file, ec);
   file_size_ = ec ? 0 : static_cast<std::size_t>(size);
-  if (file_size_ > cap_) trim_file();
+  // A file from an earlier run may be far over a smaller cap.
+  while (file_size_ > cap_) trim_file();
 }
 
 void Log::write(std::string_view line) {

@@ -14,29 +14,31 @@ void Scheduler::schedule(Component* target, std::string_view operation, double d
 }
 
 void Scheduler::cancel(const Component* target, std::string_view operation) {
-  for (auto& e : heap_) {
-    if (e.target == target && e.operation == operation) {
-      e.target = nullptr;
-      --live_;
+  for (auto* list : {&heap_, &deferred_})
+    for (auto& e : *list) {
+      if (e.target == target && e.operation == operation) {
+        e.target = nullptr;
+        --live_;
+      }
     }
-  }
   compact_if_sparse();
 }
 
 void Scheduler::cancel_all(const Component* target) {
-  for (auto& e : heap_) {
-    if (e.target == target) {
-      e.target = nullptr;
-      --live_;
+  for (auto* list : {&heap_, &deferred_})
+    for (auto& e : *list) {
+      if (e.target == target) {
+        e.target = nullptr;
+        --live_;
+      }
     }
-  }
   compact_if_sparse();
 }
 
 bool Scheduler::pending(const Component* target, std::string_view operation) const {
-  return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& e) {
-    return e.target == target && e.operation == operation;
-  });
+  auto is = [&](const Entry& e) { return e.target == target && e.operation == operation; };
+  return std::any_of(heap_.begin(), heap_.end(), is) ||
+         std::any_of(deferred_.begin(), deferred_.end(), is);
 }
 
 void Scheduler::compact_if_sparse() {
@@ -49,14 +51,13 @@ void Scheduler::run_due(double now) {
   // Calls scheduled while running (for example a repeating call, or a call that schedules
   // itself again) that are already due wait for the next frame, so a zero interval cannot spin.
   const std::uint64_t seq_limit = next_seq_;
-  std::vector<Entry> deferred;
   while (!heap_.empty() && heap_.front().due <= now) {
     std::pop_heap(heap_.begin(), heap_.end(), Later{});
     Entry e = std::move(heap_.back());
     heap_.pop_back();
     if (!e.target) continue;
     if (e.seq >= seq_limit) {
-      deferred.push_back(std::move(e));
+      deferred_.push_back(std::move(e));
       continue;
     }
     --live_;
@@ -67,10 +68,12 @@ void Scheduler::run_due(double now) {
     }
     target->call(e.operation);
   }
-  for (auto& e : deferred) {
+  for (auto& e : deferred_) {
+    if (!e.target) continue;
     heap_.push_back(std::move(e));
     std::push_heap(heap_.begin(), heap_.end(), Later{});
   }
+  deferred_.clear();
 }
 
 }  // namespace dravoline

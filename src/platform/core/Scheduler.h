@@ -38,6 +38,9 @@ class Scheduler {
   void compact_if_sparse();
 
   std::vector<Entry> heap_;
+  // Calls that came due while run_due was running; they go back on the heap when it ends and
+  // until then are still pending (and cancellable).
+  std::vector<Entry> deferred_;
   std::uint64_t next_seq_ = 0;
   std::size_t live_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "platform/core/Settings.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/JsonFile.h"
 
 namespace dravoline {
 
@@ -16,14 +19,6 @@ const char* kind_name(const nlohmann::json& v) {
   if (v.is_boolean()) return "true or false";
   if (v.is_number()) return "a number";
   return "a string";
-}
-
-// Line of a byte offset in text, counting from 1.
-std::size_t line_of(const std::string& text, std::size_t offset) {
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i)
-    if (text[i] == '\n') ++line;
-  return line;
 }
 
 }  // namespace
@@ -51,17 +46,11 @@ Settings::Settings() {
 }
 
 void Settings::load_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SettingsError(file.string() + ": cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  const std::string text = buf.str();
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SettingsError(file.string() + ":" + std::to_string(line_of(text, e.byte)) +
-                        ": not valid JSON (" + e.what() + ")");
+    doc = read_json_file(file);
+  } catch (const DataError& e) {
+    throw SettingsError(e.what());
   }
   if (!doc.is_object()) throw SettingsError(file.string() + ": expected a JSON object of settings");
   for (auto& [key, value] : doc.items()) {
@@ -90,7 +79,7 @@ void Settings::apply_override(std::string_view assignment) {
     try {
       std::size_t used = 0;
       double v = std::stod(text, &used);
-      if (used != text.size()) throw std::invalid_argument(text);
+      if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
       it->second = v;
     } catch (const std::exception&) {
       throw SettingsError("setting \"" + key + "\" must be a number");

@@ -1,0 +1,27 @@
+#pragma once
+// A developer's panel of buttons that exercises the ad service one operation at a time.
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace dravoline {
+
+class AdmobTestCall : public Component {
+ public:
+  std::string sceneToLoad = "GamePlay";
+
+  void LoadInterstitial();
+  void ShowInterstitial();
+  void LoadBanner();
+  void ShowBanner();
+  void HideBanner();
+  void DestroyBanner();
+  void LoadRewardedBasedVideo();
+  void ShowRewardedVideo();
+  void SceneLoad();
+
+  std::span<const Operation> operations() const override;
+};
+
+}  // namespace dravoline

@@ -1,0 +1,234 @@
+#include "desktop/DesktopFrontEnd.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "desktop/FontAtlas.h"
+#include "desktop/MinimapPlacement.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/SdlAudio.h"
+#include "desktop/UiRenderer.h"
+#include "desktop/UrlLauncher.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
+namespace dravoline {
+
+namespace {
+
+constexpr float kMarkerSize = 18;  // reference pixels
+
+bool is_pointer_event(Uint32 type) {
+  return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_FINGERDOWN ||
+         type == SDL_FINGERUP;
+}
+
+}  // namespace
+
+bool DesktopFrontEnd::display_named() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(var); v && *v) return true;
+  return false;
+}
+
+DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
+    : engine_(engine), options_(std::move(options)) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+    throw DesktopError(std::string("no video: ") + SDL_GetError());
+  try {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    flags |= options_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) throw DesktopError(std::string("no window: ") + SDL_GetError());
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) throw DesktopError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    vsync_ = !options_.offscreen && options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+
+    if (options_.offscreen) {
+      width_ = options_.width;
+      height_ = options_.height;
+      glGenFramebuffers(1, &fbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      glGenRenderbuffers(1, &fbo_color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, fbo_color_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fbo_color_);
+      glGenRenderbuffers(1, &fbo_depth_);
+      glBindRenderbuffer(GL_RENDERBUFFER, fbo_depth_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fbo_depth_);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw DesktopError("no offscreen framebuffer");
+    } else {
+      SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    }
+
+    scene_ = std::make_unique<SceneRenderer>();
+    auto font = FontAtlas::load(kDefaultFontPath);
+    if (!font) engine_.log().write(std::string("No font at ") + kDefaultFontPath + ": texts are not drawn");
+    ui_ = std::make_unique<UiRenderer>(std::move(font));
+  } catch (const std::runtime_error& e) {
+    teardown();
+    if (dynamic_cast<const DesktopError*>(&e)) throw;
+    throw DesktopError(e.what());
+  }
+
+  input_ = std::make_unique<InputMapper>(engine_.input(), &interaction_);
+  input_->set_window_size(width_, height_);
+  if (options_.sound) {
+    audio_ = SdlAudio::open(engine_.log());
+    if (audio_) {
+      audio_->set_listener_volume(engine_.audio().listener_volume());
+      engine_.audio().set_backend(audio_.get());
+    }
+  }
+  if (options_.open_urls)
+    engine_.urls().set_backend([&log = engine_.log()](const std::string& url) { open_url_with_system(url, log); });
+  engine_.set_render_hook([this] { render(); });
+  apply_screen_state();
+}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+  engine_.set_render_hook(nullptr);
+  if (engine_.audio().backend() == audio_.get()) engine_.audio().set_backend(nullptr);
+  if (options_.open_urls) engine_.urls().set_backend(nullptr);
+  SDL_EnableScreenSaver();
+  teardown();
+}
+
+void DesktopFrontEnd::teardown() {
+  audio_.reset();
+  input_.reset();
+  ui_.reset();
+  scene_.reset();
+  if (context_) {
+    if (fbo_) {
+      glDeleteFramebuffers(1, &fbo_);
+      glDeleteRenderbuffers(1, &fbo_color_);
+      glDeleteRenderbuffers(1, &fbo_depth_);
+    }
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  SDL_Quit();
+}
+
+void DesktopFrontEnd::apply_screen_state() {
+  Screen& s = engine_.screen();
+  if (s.never_sleep != never_sleep_) {
+    never_sleep_ = s.never_sleep;
+    never_sleep_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
+  if (!options_.offscreen && s.fullscreen != fullscreen_) {
+    fullscreen_ = s.fullscreen;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  if (!options_.offscreen) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  s.width = width_;
+  s.height = height_;
+  input_->set_window_size(width_, height_);
+}
+
+bool DesktopFrontEnd::pump_events() {
+  bool open = true;
+  const ScreenFit fit = ScreenFit::fit(width_, height_);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      open = false;
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input_->release_all();
+        if (focus_lost_) focus_lost_();
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        interaction_.mouse_left();
+      }
+      continue;
+    }
+    if (options_.offscreen) continue;  // scripted runs take no input from the window
+    // Hit tests must see the objects as they are now, not as they were drawn: a click may
+    // have changed them, and a scene switch frees them.
+    if (is_pointer_event(e.type)) layout_.build(engine_, fit);
+    if (input_->handle(e) == InputMapper::Action::toggle_fullscreen)
+      engine_.screen().fullscreen = !engine_.screen().fullscreen;
+  }
+  apply_screen_state();
+  if (!options_.offscreen) input_->begin_frame();
+  return open;
+}
+
+void DesktopFrontEnd::run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (pump_events() && !engine_.quit_requested()) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window, a debugger) must not become one huge step.
+    const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
+    last = now;
+    engine_.frame(dt);
+    if (!vsync_) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+    }
+  }
+}
+
+void DesktopFrontEnd::render() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  const ScreenFit fit = ScreenFit::fit(width_, height_);
+  layout_.build(engine_, fit);
+  scene_->collect(engine_);
+  scene_->render_main(engine_, width_, height_);
+  const std::optional<Rect> map = minimap_rect(engine_, fit);
+  if (map) scene_->render_minimap(engine_, *map, height_);
+
+  ui_->begin(width_, height_);
+  if (map) {
+    const float s = kMarkerSize * fit.scale;
+    ui_->draw_shape(UiRenderer::arrow, {map->x + (map->w - s) * 0.5f, map->y + (map->h - s) * 0.5f, s, s},
+                    {1.0f, 0.85f, 0.2f, 1.0f});
+  }
+  ui_->draw(layout_, options_.offscreen ? nullptr : &interaction_);
+  ui_->end();
+  if (!options_.offscreen) SDL_GL_SwapWindow(window_);
+}
+
+std::vector<std::uint8_t> DesktopFrontEnd::capture(int& width, int& height) const {
+  width = width_;
+  height = height_;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // OpenGL reads bottom row first.
+  const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+  for (int y = 0; y < height_ / 2; ++y)
+    std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride),
+                     rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * stride),
+                     rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride));
+  for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;  // a screenshot is opaque
+  return rows;
+}
+
+bool DesktopFrontEnd::save_png(const std::filesystem::path& file) const {
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> rgba = capture(w, h);
+  return stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+}  // namespace dravoline

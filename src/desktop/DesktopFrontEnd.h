@@ -1,0 +1,98 @@
+#pragma once
+// The desktop front end of one engine: an SDL2 window with an OpenGL 3.3 core context, the
+// scene and UI renderers, input from keyboard, game controllers, mouse and touch, sound, and
+// the system's URL opener. It installs itself as the engine's render hook, audio backend and
+// URL backend, and takes them away again when it goes.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "desktop/InputMapper.h"
+#include "desktop/UiInteraction.h"
+#include "desktop/UiLayout.h"
+
+namespace dravoline {
+
+class Engine;
+class SceneRenderer;
+class UiRenderer;
+class SdlAudio;
+
+class DesktopError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct FrontEndOptions {
+  std::string title = "Dravoline";
+  int width = 1280;
+  int height = 720;
+  // A hidden window and a framebuffer of our own of exactly width × height, read back by
+  // capture(): for screenshots, independent of what the desktop does with windows.
+  bool offscreen = false;
+  bool vsync = true;
+  bool sound = true;
+  bool open_urls = true;
+};
+
+class DesktopFrontEnd {
+ public:
+  // Whether the environment names a display at all ($DISPLAY or $WAYLAND_DISPLAY).
+  static bool display_named();
+
+  // Throws DesktopError when no window or GL context can be had.
+  DesktopFrontEnd(Engine& engine, FrontEndOptions options);
+  ~DesktopFrontEnd();
+  DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+  DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
+
+  // Called when the window loses the keyboard focus (the game pauses, as on a phone going to
+  // the background).
+  void set_focus_lost_handler(std::function<void()> handler) { focus_lost_ = std::move(handler); }
+
+  // Handles the window's events and prepares the next frame's input. False once the window
+  // was closed.
+  bool pump_events();
+  // Plays until the window closes or the game quits, with frame times from the clock.
+  void run();
+
+  // The last rendered frame, RGBA rows top first (offscreen front ends only).
+  std::vector<std::uint8_t> capture(int& width, int& height) const;
+  // Writes the last rendered frame as a PNG file; false when it cannot be written.
+  bool save_png(const std::filesystem::path& file) const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void render();
+  void apply_screen_state();
+  void teardown();
+
+  Engine& engine_;
+  FrontEndOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  unsigned fbo_ = 0, fbo_color_ = 0, fbo_depth_ = 0;
+  int width_ = 0, height_ = 0;
+  bool vsync_ = false;
+  bool never_sleep_ = false;
+  bool fullscreen_ = false;
+
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  UiLayout layout_;
+  UiInteraction interaction_{layout_};
+  std::unique_ptr<InputMapper> input_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::function<void()> focus_lost_;
+};
+
+}  // namespace dravoline

@@ -1,0 +1,232 @@
+#include "desktop/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "desktop/PointerTarget.h"
+
+namespace dravoline {
+
+namespace {
+
+constexpr long long kMouseKey = -1;  // SDL finger ids are never negative in practice
+
+std::string key_name(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>(k));
+  if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>(k));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(k - SDLK_F1 + 1);
+  switch (k) {
+    case SDLK_SPACE: return "space";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "escape";  // the back key
+    case SDLK_RETURN: return "return";
+    case SDLK_TAB: return "tab";
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_LSHIFT: return "left shift";
+    case SDLK_RSHIFT: return "right shift";
+    case SDLK_LCTRL: return "left ctrl";
+    case SDLK_RCTRL: return "right ctrl";
+    default: return {};
+  }
+}
+
+float dead_zone(float v, float zone) {
+  const float a = std::abs(v);
+  if (a <= zone) return 0;
+  return std::copysign((a - zone) / (1 - zone), v);
+}
+
+float axis_value(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
+
+}  // namespace
+
+InputMapper::~InputMapper() {
+  for (auto* c : controllers_) SDL_GameControllerClose(c);
+}
+
+InputMapper::Action InputMapper::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) {
+        key(SDLK_F11, true);
+        return Action::toggle_fullscreen;
+      }
+      key(e.key.keysym.sym, true);
+      break;
+    case SDL_KEYUP:
+      key(e.key.keysym.sym, false);
+      break;
+
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as finger events
+      mouse_motion_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      if (ui_) ui_->mouse_moved({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      pointer_move(kMouseKey, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                   {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      pointer_down(kMouseKey, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      pointer_up(kMouseKey, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vec2 at{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+      const Vec2 d{e.tfinger.dx * static_cast<float>(width_), e.tfinger.dy * static_cast<float>(height_)};
+      const auto id = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) pointer_down(id, at);
+      else if (e.type == SDL_FINGERMOTION) pointer_move(id, at, d);
+      else pointer_up(id, at);
+      break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          controllers_.erase(it);
+          trigger_left_ = trigger_right_ = stick_x_ = 0;
+          break;
+        }
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = axis_value(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) trigger_left_ = std::max(v, 0.0f);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger_right_ = std::max(v, 0.0f);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_x_ = dead_zone(v, kStickDeadZone);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+      controller_button(e.cbutton.button, true);
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      controller_button(e.cbutton.button, false);
+      break;
+    default:
+      break;
+  }
+  return Action::none;
+}
+
+void InputMapper::key(SDL_Keycode code, bool down) {
+  if (down) held_.insert(code);
+  else held_.erase(code);
+  const std::string name = key_name(code);
+  if (name.empty()) return;
+  if (down) input_.press_key(name);
+  else input_.release_key(name);
+}
+
+void InputMapper::controller_button(Uint8 button, bool down) {
+  const char* name = nullptr;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: name = "space"; break;  // handbrake
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: name = "escape"; break;
+    case SDL_CONTROLLER_BUTTON_START: name = "p"; break;
+    default: return;
+  }
+  if (down) input_.press_key(name);
+  else input_.release_key(name);
+}
+
+void InputMapper::pointer_down(long long key, Vec2 window) {
+  if (pointers_.count(key)) return;
+  if (ui_ && ui_->pointer_down(key == kMouseKey ? PointerTarget::kMouse : static_cast<int>(key), window)) {
+    pointers_[key] = Pointer::ui;
+    return;
+  }
+  pointers_[key] = Pointer::touch;
+  touches_.erase(key);  // a touch lifted and put down again within a frame starts over
+  touches_.emplace(key, TrackedTouch{free_touch_id(), to_touch_space(window)});
+}
+
+void InputMapper::pointer_move(long long key, Vec2 window, Vec2 delta) {
+  auto p = pointers_.find(key);
+  if (p == pointers_.end() || p->second != Pointer::touch) return;
+  TrackedTouch& t = touches_.at(key);
+  t.position = to_touch_space(window);
+  t.moved += Vec2(delta.x, -delta.y);
+}
+
+void InputMapper::pointer_up(long long key, Vec2 window) {
+  auto p = pointers_.find(key);
+  if (p == pointers_.end()) return;
+  if (p->second == Pointer::ui) {
+    ui_->pointer_up(key == kMouseKey ? PointerTarget::kMouse : static_cast<int>(key), window);
+  } else {
+    TrackedTouch& t = touches_.at(key);
+    t.position = to_touch_space(window);
+    t.lifted = true;
+  }
+  pointers_.erase(p);
+}
+
+int InputMapper::free_touch_id() const {
+  for (int id = 0;; ++id) {
+    bool used = false;
+    for (auto& [k, t] : touches_) used = used || t.id == id;
+    if (!used) return id;
+  }
+}
+
+void InputMapper::begin_frame() {
+  auto held = [&](SDL_Keycode a, SDL_Keycode b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
+  const float kb_v = held(SDLK_w, SDLK_UP) - held(SDLK_s, SDLK_DOWN);
+  const float kb_h = held(SDLK_d, SDLK_RIGHT) - held(SDLK_a, SDLK_LEFT);
+  input_.set_axis("Vertical", std::clamp(kb_v + trigger_right_ - trigger_left_, -1.0f, 1.0f));
+  input_.set_axis("Horizontal", std::clamp(kb_h + stick_x_, -1.0f, 1.0f));
+  input_.set_axis("Mouse X", mouse_motion_.x * kMouseAxisScale);
+  input_.set_axis("Mouse Y", -mouse_motion_.y * kMouseAxisScale);
+  mouse_motion_ = {0, 0};
+
+  std::vector<Touch> out;
+  for (auto it = touches_.begin(); it != touches_.end();) {
+    TrackedTouch& t = it->second;
+    Touch touch;
+    touch.id = t.id;
+    touch.position = t.position;
+    touch.delta = t.moved;
+    if (t.fresh) touch.phase = TouchPhase::began;
+    else if (t.lifted) touch.phase = TouchPhase::ended;
+    else if (t.moved != Vec2(0, 0)) touch.phase = TouchPhase::moved;
+    else touch.phase = TouchPhase::stationary;
+    out.push_back(touch);
+    if (!t.fresh && t.lifted) {
+      it = touches_.erase(it);
+      continue;
+    }
+    t.fresh = false;
+    t.moved = {0, 0};
+    ++it;
+  }
+  std::sort(out.begin(), out.end(), [](const Touch& a, const Touch& b) { return a.id < b.id; });
+  input_.set_touches(std::move(out));
+}
+
+void InputMapper::release_all() {
+  for (SDL_Keycode k : std::set<SDL_Keycode>(held_)) key(k, false);
+  trigger_left_ = trigger_right_ = stick_x_ = 0;
+  for (auto& [k, p] : pointers_) {
+    if (p == Pointer::touch) touches_.at(k).lifted = true;
+    // Off every button: released without a click.
+    else ui_->pointer_up(k == kMouseKey ? PointerTarget::kMouse : static_cast<int>(k), {-1e6f, -1e6f});
+  }
+  pointers_.clear();
+}
+
+}  // namespace dravoline

@@ -1,0 +1,77 @@
+#pragma once
+// Draws the scene's MeshRenderers: one vertex buffer per shape, one instanced draw per shape
+// and pass (opaque, then see-through), culled against the view. Lighting is one directional
+// light with sky and ground ambient; the camera's rendering path picks per-vertex or per-pixel
+// lighting. Also draws the minimap, a top-down view around the player.
+
+#include <array>
+#include <vector>
+
+#include "desktop/GlProgram.h"
+#include "platform/core/Math.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace dravoline {
+
+class Engine;
+class GameObject;
+
+class SceneRenderer {
+ public:
+  static constexpr float kMinimapSpan = 120;  // metres across the minimap
+
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Gathers this frame's meshes with their world transforms.
+  void collect(const Engine& engine);
+  // The view from the active camera tagged "MainCamera" over the whole viewport (width × height);
+  // clears to the sky either way. False when there is no such camera.
+  bool render_main(const Engine& engine, int width, int height);
+  // The top-down view around the object tagged "Player", turning with its heading, into a
+  // rect of the framebuffer (pixels, y down) of height `fb_height`.
+  void render_minimap(const Engine& engine, const Rect& rect, int fb_height);
+
+  // Direction towards the light (normalised here).
+  void set_light_direction(const Vec3& towards_light) { light_ = glm::normalize(towards_light); }
+  std::size_t last_drawn() const { return drawn_; }
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    Vec4 color;
+    float emission;
+  };
+  struct Item {
+    Instance instance;
+    Vec3 centre;
+    float radius;
+    bool transparent;
+  };
+  struct Mesh {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei index_count = 0;
+  };
+  struct View {
+    glm::mat4 view_proj;
+    Vec3 eye;
+    float fog_density;
+  };
+
+  void walk(const GameObject& o, const glm::mat4& parent);
+  void draw(const View& view, const GlProgram& program);
+
+  std::array<Mesh, 6> meshes_;
+  std::array<std::vector<Item>, 6> items_;   // by shape
+  std::vector<Instance> scratch_;
+  GlProgram vertex_lit_, forward_;
+  Vec3 light_;
+  std::size_t drawn_ = 0;
+};
+
+}  // namespace dravoline

@@ -1,0 +1,94 @@
+#pragma once
+// GLSL of the scene renderer: per-vertex (vertex-lit) and per-pixel (forward) lighting share one
+// lighting function, so both paths light alike and differ only in where it runs.
+
+namespace dravoline::scene_shaders {
+
+#define DRAVOLINE_SCENE_INPUTS                                               \
+  "layout(location = 0) in vec3 a_position;\n"                               \
+  "layout(location = 1) in vec3 a_normal;\n"                                 \
+  "layout(location = 2) in float a_shade;\n"                                 \
+  "layout(location = 3) in vec4 i_col0;\n"                                   \
+  "layout(location = 4) in vec4 i_col1;\n"                                   \
+  "layout(location = 5) in vec4 i_col2;\n"                                   \
+  "layout(location = 6) in vec4 i_col3;\n"                                   \
+  "layout(location = 7) in vec4 i_color;\n"                                  \
+  "layout(location = 8) in float i_emission;\n"                              \
+  "uniform mat4 u_view_proj;\n"                                              \
+  "vec3 world_normal(mat4 m, vec3 n) {\n"                                    \
+  "  vec3 s = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));\n" \
+  "  return normalize(mat3(m) * (n / max(s, vec3(1e-8))));\n"                \
+  "}\n"
+
+#define DRAVOLINE_SCENE_LIGHTING                                             \
+  "uniform vec3 u_light_dir;\n"                                              \
+  "uniform vec3 u_eye;\n"                                                    \
+  "uniform float u_fog_density;\n"                                           \
+  "const vec3 kLight = vec3(1.0, 0.96, 0.88);\n"                             \
+  "const vec3 kSky = vec3(0.42, 0.48, 0.58);\n"                              \
+  "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                           \
+  "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                              \
+  "vec3 shade(vec3 albedo, vec3 n, vec3 world, float emission) {\n"          \
+  "  float diffuse = max(dot(n, u_light_dir), 0.0);\n"                       \
+  "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                  \
+  "  vec3 h = normalize(normalize(u_eye - world) + u_light_dir);\n"         \
+  "  float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.2 : 0.0;\n" \
+  "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * spec;\n"    \
+  "  return mix(lit, albedo * (1.0 + emission), emission);\n"                \
+  "}\n"                                                                      \
+  "float fog(vec3 world) { return 1.0 - exp(-distance(world, u_eye) * u_fog_density); }\n"
+
+inline constexpr const char* kVertexLitVs =
+    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS DRAVOLINE_SCENE_LIGHTING
+    "out vec4 v_color;\n"
+    "out float v_fog;\n"
+    "void main() {\n"
+    "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
+    "  vec4 w = m * vec4(a_position, 1.0);\n"
+    "  v_color = vec4(shade(i_color.rgb * a_shade, world_normal(m, a_normal), w.xyz, i_emission), i_color.a);\n"
+    "  v_fog = fog(w.xyz);\n"
+    "  gl_Position = u_view_proj * w;\n"
+    "}\n";
+
+inline constexpr const char* kVertexLitFs =
+    "#version 330 core\n"
+    "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"
+    "in vec4 v_color;\n"
+    "in float v_fog;\n"
+    "out vec4 frag;\n"
+    "void main() { frag = vec4(mix(v_color.rgb, kFog, v_fog), v_color.a); }\n";
+
+inline constexpr const char* kForwardVs =
+    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS
+    "out vec3 v_world;\n"
+    "out vec3 v_normal;\n"
+    "out vec4 v_color;\n"
+    "out float v_emission;\n"
+    "void main() {\n"
+    "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
+    "  vec4 w = m * vec4(a_position, 1.0);\n"
+    "  v_world = w.xyz;\n"
+    "  v_normal = world_normal(m, a_normal);\n"
+    "  v_color = vec4(i_color.rgb * a_shade, i_color.a);\n"
+    "  v_emission = i_emission;\n"
+    "  gl_Position = u_view_proj * w;\n"
+    "}\n";
+
+inline constexpr const char* kForwardFs =
+    "#version 330 core\n" DRAVOLINE_SCENE_LIGHTING
+    "in vec3 v_world;\n"
+    "in vec3 v_normal;\n"
+    "in vec4 v_color;\n"
+    "in float v_emission;\n"
+    "out vec4 frag;\n"
+    "void main() {\n"
+    "  vec3 c = shade(v_color.rgb, normalize(v_normal), v_world, v_emission);\n"
+    "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
+    "}\n";
+
+#undef DRAVOLINE_SCENE_INPUTS
+#undef DRAVOLINE_SCENE_LIGHTING
+
+inline constexpr float kSkyColor[3] = {0.62f, 0.74f, 0.86f};
+
+}  // namespace dravoline::scene_shaders

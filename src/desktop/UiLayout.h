@@ -1,0 +1,56 @@
+#pragma once
+// What the user interface shows this frame, in drawing order: every enabled canvas (by sort
+// order, then creation order), each walked over its active children. Both the UI drawing and
+// the pointer hit tests read this one list, so what a person clicks is what they see.
+
+#include <vector>
+
+#include "desktop/ScreenFit.h"
+#include "platform/core/Math.h"
+
+namespace dravoline {
+
+class Engine;
+class GameObject;
+class Button;
+class Image;
+class RawImage;
+class Text;
+
+struct UiItem {
+  enum class Kind { image, raw_image, text };
+  Kind kind = Kind::image;
+  Rect rect;              // window pixels, y down
+  Vec2 pivot{0, 0};       // window pixels: the centre of rotation
+  float rotation = 0;     // degrees, counter-clockwise on screen
+  float scale = 1;        // reference pixels → window pixels (font sizes, corner radii)
+  const GameObject* object = nullptr;
+  const Image* image = nullptr;
+  const RawImage* raw_image = nullptr;
+  const Text* text = nullptr;
+  const Button* button = nullptr;  // a button on the same object (for its hover/press tint)
+};
+
+class UiLayout {
+ public:
+  // Rebuilds the list for the engine's current state and a window size.
+  void build(const Engine& engine, const ScreenFit& fit);
+
+  const std::vector<UiItem>& items() const { return items_; }
+  // The button a pointer at a window position would press: the top-most thing under it (a
+  // visible image, or a button's own rect) and then the nearest button on it or its parents.
+  // Null when the top-most thing belongs to no button, or nothing is there.
+  Button* button_at(Vec2 window) const;
+
+ private:
+  struct Hit {
+    Rect rect;
+    const GameObject* object;
+  };
+  void walk(const GameObject& o, const Rect& parent_rect, const ScreenFit& fit);
+
+  std::vector<UiItem> items_;
+  std::vector<Hit> hits_;  // in drawing order; the last one is on top
+};
+
+}  // namespace dravoline

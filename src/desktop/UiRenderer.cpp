@@ -1,0 +1,217 @@
+#include "desktop/UiRenderer.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "desktop/UiShaders.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+namespace dravoline {
+
+namespace {
+
+constexpr float kPanelRadius = 12;      // reference pixels
+constexpr long kTextureKeepFrames = 120;  // an unused raw-image texture is freed after this
+
+Vec4 tinted(Vec4 c, const UiInteraction* ui, const Button* b) {
+  if (!b) return c;
+  if (!b->interactable) return {c.x * 0.8f, c.y * 0.8f, c.z * 0.8f, c.w * 0.5f};
+  if (!ui) return c;
+  switch (ui->state(b)) {
+    case UiInteraction::State::pressed: return {c.x * 0.75f, c.y * 0.75f, c.z * 0.75f, c.w};
+    case UiInteraction::State::hovered:
+      return {std::min(1.0f, c.x * 1.15f + 0.04f), std::min(1.0f, c.y * 1.15f + 0.04f),
+              std::min(1.0f, c.z * 1.15f + 0.04f), c.w};
+    case UiInteraction::State::normal: break;
+  }
+  return c;
+}
+
+GLuint make_texture(GLint internal, int w, int h, GLenum format, const void* pixels) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace
+
+UiRenderer::Shape UiRenderer::shape_for_sprite(const std::string& sprite) {
+  if (sprite == "panel") return panel;
+  if (sprite == "star") return star;
+  if (sprite == "wheel") return wheel;
+  if (sprite == "arrow") return arrow;
+  if (sprite == "circle") return circle;
+  return rect;
+}
+
+UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
+    : font_(std::move(font)), program_(ui_shaders::kVs, ui_shaders::kFs) {
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  auto attrib = [](GLuint index, GLint n, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+  };
+  attrib(0, 2, offsetof(Vertex, x));
+  attrib(1, 2, offsetof(Vertex, u));
+  attrib(2, 4, offsetof(Vertex, color));
+  attrib(3, 2, offsetof(Vertex, w));
+  attrib(4, 4, offsetof(Vertex, params));
+  glBindVertexArray(0);
+
+  if (font_) atlas_ = make_texture(GL_R8, font_->width(), font_->height(), GL_RED, font_->pixels().data());
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_ = make_texture(GL_RGBA8, 1, 1, GL_RGBA, white);
+  if (!atlas_) atlas_ = make_texture(GL_R8, 1, 1, GL_RED, white);
+
+  program_.use();
+  glUniform1i(program_.uniform("u_atlas"), 0);
+  glUniform1i(program_.uniform("u_picture"), 1);
+}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &atlas_);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::begin(int width, int height) {
+  width_ = width;
+  height_ = height;
+  ++frame_;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  glUniform2f(program_.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  picture_ = white_;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  batch_.clear();
+}
+
+void UiRenderer::end() {
+  flush();
+  glDisable(GL_BLEND);
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.last_used > kTextureKeepFrames || it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiRenderer::flush() {
+  if (batch_.empty()) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  glBindVertexArray(0);
+  batch_.clear();
+}
+
+void UiRenderer::set_picture(GLuint texture) {
+  if (texture == picture_) return;
+  flush();
+  picture_ = texture;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+GLuint UiRenderer::texture_for(const TextureRef& t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->rgba.size() < static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
+    return white_;
+  CachedTexture& c = textures_[t.get()];
+  // A different texture at a freed one's address is a new picture: compare owners, not addresses.
+  const bool same = c.id && !c.source.owner_before(t) && !t.owner_before(c.source) && !c.source.expired();
+  if (!same) {
+    flush();
+    if (c.id) glDeleteTextures(1, &c.id);
+    c.id = make_texture(GL_RGBA8, t->width, t->height, GL_RGBA, t->rgba.data());
+    c.source = t;
+    // make_texture bound the new one to whichever unit was active: put both back.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, picture_);
+  }
+  c.last_used = frame_;
+  return c.id;
+}
+
+void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Vec4& uv, const Vec4& color,
+                      const Vec4& params) {
+  Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  if (rotation != 0) {
+    // Counter-clockwise on screen, whose y points down.
+    const float a = rotation * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    for (Vec2& c : corners) {
+      const Vec2 d = c - pivot;
+      c = {pivot.x + d.x * cs + d.y * sn, pivot.y - d.x * sn + d.y * cs};
+    }
+  }
+  const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+  for (int i : {0, 1, 2, 0, 2, 3})
+    batch_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color, r.w, r.h, params});
+}
+
+void UiRenderer::draw_shape(Shape shape, const Rect& r, const Vec4& color, float rotation) {
+  quad(r, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, rotation, {0, 0, 1, 1}, color,
+       {static_cast<float>(shape), 0, 1, std::min(kPanelRadius, std::min(r.w, r.h) * 0.5f)});
+}
+
+void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) {
+  for (const UiItem& it : layout.items()) {
+    switch (it.kind) {
+      case UiItem::Kind::image: {
+        const Image& img = *it.image;
+        const Shape shape = shape_for_sprite(img.sprite);
+        const float fill = img.fill == ImageFill::horizontal ? 1.0f : img.fill == ImageFill::radial ? 2.0f : 0.0f;
+        const float radius = std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
+        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, tinted(img.color, interaction, it.button),
+             {static_cast<float>(shape), fill, img.fill_amount(), radius});
+        break;
+      }
+      case UiItem::Kind::raw_image: {
+        const RawImage& raw = *it.raw_image;
+        set_picture(texture_for(raw.texture));
+        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, tinted(raw.color, interaction, it.button),
+             {static_cast<float>(picture), 0, 1, 0});
+        break;
+      }
+      case UiItem::Kind::text: {
+        const Text& t = *it.text;
+        if (!font_ || t.text.empty() || t.visible_characters == 0) break;
+        const float px = static_cast<float>(t.font_size) * it.scale;
+        for (const GlyphQuad& g : font_->layout(t.text, px, it.rect, t.align, t.visible_characters))
+          quad(g.rect, it.pivot, 0, g.uv, t.color, {static_cast<float>(glyph), 0, 1, 0});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace dravoline

@@ -1,0 +1,67 @@
+#pragma once
+// Draws the user interface: procedural sprites (rounded panels, stars, wheels, arrows, circles,
+// plain rects) with horizontal and radial fills and rotation, texts from the glyph atlas, and
+// raw images from their textures, batched into as few draws as the textures allow.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "desktop/FontAtlas.h"
+#include "desktop/GlProgram.h"
+#include "desktop/UiInteraction.h"
+#include "desktop/UiLayout.h"
+#include "platform/ui/Texture.h"
+
+namespace dravoline {
+
+class UiRenderer {
+ public:
+  // Sprite shapes, as the fragment shader knows them.
+  enum Shape { rect = 0, panel, star, wheel, arrow, circle, glyph, picture };
+  static Shape shape_for_sprite(const std::string& sprite);
+
+  // Without a font, texts are not drawn (the rest is).
+  explicit UiRenderer(std::unique_ptr<FontAtlas> font);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Starts a frame on a framebuffer of this size (window pixels, y down).
+  void begin(int width, int height);
+  void draw(const UiLayout& layout, const UiInteraction* interaction);
+  // A single sprite (the minimap's player marker).
+  void draw_shape(Shape shape, const Rect& r, const Vec4& color, float rotation = 0);
+  void end();
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    Vec4 color;
+    float w, h;     // rect size in pixels, for the shape's distance field
+    Vec4 params;    // shape, fill kind, fill amount, corner radius
+  };
+  struct CachedTexture {
+    std::weak_ptr<const Texture> source;
+    GLuint id = 0;
+    long last_used = 0;
+  };
+
+  void quad(const Rect& r, const Vec2& pivot, float rotation, const Vec4& uv, const Vec4& color,
+            const Vec4& params);
+  void set_picture(GLuint texture);
+  GLuint texture_for(const TextureRef& t);
+  void flush();
+
+  std::unique_ptr<FontAtlas> font_;
+  GlProgram program_;
+  GLuint vao_ = 0, vbo_ = 0, atlas_ = 0, white_ = 0;
+  GLuint picture_ = 0;  // raw image bound for the current batch
+  std::vector<Vertex> batch_;
+  std::map<const Texture*, CachedTexture> textures_;
+  int width_ = 0, height_ = 0;
+  long frame_ = 0;
+};
+
+}  // namespace dravoline

@@ -1,0 +1,299 @@
+#include "scenes/CityBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "world/ActiveFire.h"
+#include "world/Heli_rotate.h"
+
+namespace dravoline {
+
+namespace {
+
+constexpr Vec4 kAsphalt{0.17f, 0.18f, 0.2f, 1};
+constexpr Vec4 kSidewalk{0.5f, 0.5f, 0.48f, 1};
+constexpr Vec4 kGrass{0.22f, 0.38f, 0.2f, 1};
+constexpr Vec4 kLine{0.95f, 0.9f, 0.6f, 1};
+constexpr Vec4 kConcrete{0.55f, 0.55f, 0.56f, 1};
+constexpr Vec4 kWater{0.1f, 0.3f, 0.55f, 0.85f};
+constexpr Vec4 kFence{0.85f, 0.85f, 0.88f, 1};
+constexpr Vec4 kZone{1.0f, 0.75f, 0.1f, 0.6f};
+constexpr Vec4 kTrackZone{0.2f, 0.9f, 1.0f, 0.6f};
+
+MeshRenderer& mesh(GameObject& o, MeshShape shape, const Vec3& size, const Vec4& color,
+                   float emission = 0) {
+  auto& m = o.add_component<MeshRenderer>();
+  m.shape = shape;
+  m.size = size;
+  m.color = color;
+  m.emission = emission;
+  return m;
+}
+
+GameObject& visual(GameObject& parent, const std::string& name, const Vec3& pos, MeshShape shape,
+                   const Vec3& size, const Vec4& color, float emission = 0) {
+  GameObject& o = parent.engine().create(name, &parent);
+  o.set_local_position(pos);
+  mesh(o, shape, size, color, emission);
+  return o;
+}
+
+// A glowing disc on the ground with a trigger volume above it.
+GameObject& zone_marker(GameObject& parent, const std::string& name, const Vec3& pos,
+                        const Vec4& color) {
+  GameObject& zone = parent.engine().create(name, &parent);
+  zone.set_position(pos);
+  auto& trigger = zone.add_component<BoxCollider>();
+  trigger.is_trigger = true;
+  trigger.size = {8, 4, 8};
+  trigger.center = {0, 2, 0};
+  visual(zone, "marker", {0, 0.05f, 0}, MeshShape::cylinder, {8, 0.1f, 8}, color, 0.8f);
+  visual(zone, "beam", {0, 3, 0}, MeshShape::cylinder, {0.6f, 6, 0.6f}, color, 1.0f);
+  return zone;
+}
+
+void build_streets(GameObject& city, const CityLayout& c) {
+  const CityGrid& g = c.grid;
+  const float w = g.east() - g.west(), d = g.north() - g.south();
+  const Vec3 mid{(g.east() + g.west()) / 2, 0, (g.north() + g.south()) / 2};
+  // One slab carries the city and the drift tracks around it; it ends at the harbour's quay.
+  float x0 = g.west() - 60, x1 = g.east() + 60, z1 = g.north() + 60;
+  for (const DriftTrack& t : c.tracks) {
+    x0 = std::min(x0, t.center.x - t.size.x / 2 - 30);
+    x1 = std::max(x1, t.center.x + t.size.x / 2 + 30);
+    z1 = std::max(z1, t.center.z + t.size.y / 2 + 30);
+  }
+  const float z0 = c.harbour.quay_z;
+  solid_box(city, "ground", {(x0 + x1) / 2, -0.5f, (z0 + z1) / 2}, {x1 - x0, 1, z1 - z0}, kGrass);
+  // Invisible walls at the edge of the world, the harbour basin included.
+  const float zs = z0 - c.harbour.length, cx = (x0 + x1) / 2, cz = (zs + z1) / 2;
+  GameObject& edge = city.engine().create("world_edge", &city);
+  const std::array<std::pair<Vec3, Vec3>, 4> walls{{{{x0, 0, cz}, {1, 60, z1 - zs}},
+                                                    {{x1, 0, cz}, {1, 60, z1 - zs}},
+                                                    {{cx, 0, z1}, {x1 - x0, 60, 1}},
+                                                    {{cx, 0, zs}, {x1 - x0, 60, 1}}}};
+  for (std::size_t i = 0; i < walls.size(); ++i) {
+    GameObject& wall = city.engine().create("wall" + std::to_string(i), &edge);
+    wall.set_local_position(walls[i].first);
+    wall.add_component<BoxCollider>().size = walls[i].second;
+  }
+  GameObject& streets = city.engine().create("streets", &city);
+  for (int i = 0; i <= g.blocks_x; ++i)
+    visual(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z}, MeshShape::plane,
+           {g.street_width, 1, d}, kAsphalt);
+  for (int i = 0; i <= g.blocks_z; ++i)
+    visual(streets, "street_z" + std::to_string(i), {mid.x, 0.015f, g.street_z(i)}, MeshShape::plane,
+           {w, 1, g.street_width}, kAsphalt);
+  for (int i = 0; i <= g.blocks_x; ++i)
+    visual(streets, "line_x" + std::to_string(i), {g.street_x(i), 0.02f, mid.z}, MeshShape::plane,
+           {0.25f, 1, d}, kLine, 0.2f);
+  for (int i = 0; i <= g.blocks_z; ++i)
+    visual(streets, "line_z" + std::to_string(i), {mid.x, 0.025f, g.street_z(i)}, MeshShape::plane,
+           {w, 1, 0.25f}, kLine, 0.2f);
+}
+
+void build_blocks(GameObject& city, const CityLayout& c) {
+  const CityGrid& g = c.grid;
+  std::mt19937 rng(c.seed);
+  std::uniform_real_distribution<float> height(c.min_height, c.max_height);
+  std::uniform_real_distribution<float> shade(0.35f, 0.85f);
+  std::uniform_int_distribution<int> hue(0, 3);
+  GameObject& blocks = city.engine().create("blocks", &city);
+  for (int bx = 0; bx < g.blocks_x; ++bx) {
+    for (int bz = 0; bz < g.blocks_z; ++bz) {
+      const Vec3 center = g.block_center(bx, bz);
+      const std::string id = std::to_string(bx) + "_" + std::to_string(bz);
+      if (c.is_square(bx, bz)) {
+        // An open square for drifting: asphalt with painted circles.
+        GameObject& sq = city.engine().create("square_" + id, &blocks);
+        sq.set_position(center);
+        visual(sq, "surface", {0, 0.012f, 0}, MeshShape::plane, {g.block_size, 1, g.block_size},
+               {0.24f, 0.25f, 0.28f, 1});
+        visual(sq, "circle", {0, 0.03f, 0}, MeshShape::cylinder, {40, 0.01f, 40},
+               {0.32f, 0.33f, 0.36f, 1});
+        continue;
+      }
+      GameObject& blk = city.engine().create("block_" + id, &blocks);
+      blk.set_position(center);
+      solid_box(blk, "sidewalk", {0, 0.1f, 0}, {g.block_size, 0.2f, g.block_size}, kSidewalk);
+      const int per_side = c.buildings_per_block == 4 ? 2 : 1;
+      const float cell = g.block_size / static_cast<float>(per_side);
+      for (int i = 0; i < per_side; ++i) {
+        for (int j = 0; j < per_side; ++j) {
+          const float h = height(rng);
+          const float s = shade(rng);
+          const int tint = hue(rng);
+          Vec4 color{s, s, s * 1.05f, 1};
+          if (tint == 1) color = {s * 1.05f, s * 0.9f, s * 0.75f, 1};
+          if (tint == 2) color = {s * 0.75f, s * 0.85f, s, 1};
+          const float ox = (static_cast<float>(i) + 0.5f) * cell - g.block_size / 2;
+          const float oz = (static_cast<float>(j) + 0.5f) * cell - g.block_size / 2;
+          const float fw = cell - 8;
+          GameObject& b = solid_box(blk, "building" + std::to_string(i * per_side + j),
+                                    {ox, 0.2f + h / 2, oz}, {fw, h, fw}, color);
+          // Rows of lit windows on two faces.
+          visual(b, "windows_s", {0, 0, -fw / 2 - 0.05f}, MeshShape::box, {fw * 0.8f, h * 0.85f, 0.05f},
+                 {0.9f, 0.85f, 0.55f, 1}, 0.25f);
+          visual(b, "windows_e", {fw / 2 + 0.05f, 0, 0}, MeshShape::box, {0.05f, h * 0.85f, fw * 0.8f},
+                 {0.9f, 0.85f, 0.55f, 1}, 0.25f);
+        }
+      }
+    }
+  }
+}
+
+void build_ramps(GameObject& city, const CityLayout& c) {
+  GameObject& ramps = city.engine().create("ramps", &city);
+  for (std::size_t i = 0; i < c.ramps.size(); ++i) {
+    const Ramp& r = c.ramps[i];
+    const float slope = std::atan2(r.height, r.length) * kRad2Deg;
+    const float run = std::sqrt(r.length * r.length + r.height * r.height);
+    GameObject& ramp = city.engine().create("ramp" + std::to_string(i), &ramps);
+    ramp.set_position(r.position);
+    ramp.set_euler_angles({0, r.yaw, 0});
+    // The slab rises towards the ramp's forward end.
+    solid_box(ramp, "slab", {0, r.height / 2 - 0.15f, 0}, {r.width, 0.3f, run},
+              {0.85f, 0.45f, 0.1f, 1}, 0, -slope);
+  }
+}
+
+void build_harbour(GameObject& city, const CityLayout& c, CityObjects& out) {
+  const Harbour& h = c.harbour;
+  GameObject& harbour = city.engine().create("harbour", &city);
+  const float x = (c.grid.east() + c.grid.west()) / 2;
+  // Ground stops at the quay; the harbour basin lies below it, south of the city.
+  solid_box(harbour, "quay", {x, -0.5f, h.quay_z + 1}, {h.width, 1.0f, 2}, kConcrete);
+  solid_box(harbour, "quay_wall", {x, (h.water_level - 1) / 2, h.quay_z},
+            {h.width, -h.water_level + 1, 1}, kConcrete);
+  solid_box(harbour, "seabed", {x, h.water_level - h.water_depth, h.quay_z - h.length / 2},
+            {h.width, 1, h.length}, {0.3f, 0.28f, 0.22f, 1});
+  GameObject& water = city.engine().create("water", &harbour);
+  water.set_position({x, h.water_level, h.quay_z - h.length / 2});
+  mesh(water, MeshShape::plane, {h.width, 1, h.length}, kWater, 0.15f);
+  auto& volume = water.add_component<BoxCollider>();
+  volume.is_trigger = true;
+  volume.size = {h.width, h.water_depth, h.length};
+  volume.center = {0, -h.water_depth / 2 + 0.5f, 0};
+  out.water = &water;
+  for (int i = 0; i < 6; ++i)
+    solid_box(harbour, "bollard" + std::to_string(i),
+              {x - h.width * 0.4f + static_cast<float>(i) * h.width * 0.16f, 0.5f, h.quay_z + 1.5f},
+              {0.6f, 1.0f, 0.6f}, {0.9f, 0.75f, 0.1f, 1});
+}
+
+void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
+  GameObject& tracks = city.engine().create("drift_tracks", &city);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const DriftTrack& t = c.tracks[i];
+    const std::string n = std::to_string(i + 1);
+    GameObject& area = city.engine().create("track_area" + n, &tracks);
+    area.set_position(t.center);
+    visual(area, "surface", {0, 0.02f, 0}, MeshShape::plane, {t.size.x, 1, t.size.y},
+           {0.2f, 0.2f, 0.24f, 1});
+    // The fence around the track.
+    const float hx = t.size.x / 2, hz = t.size.y / 2;
+    solid_box(area, "fence_n", {0, 1, hz}, {t.size.x, 2, 0.4f}, kFence);
+    solid_box(area, "fence_s", {0, 1, -hz}, {t.size.x, 2, 0.4f}, kFence);
+    solid_box(area, "fence_e", {hx, 1, 0}, {0.4f, 2, t.size.y}, kFence);
+    solid_box(area, "fence_w", {-hx, 1, 0}, {0.4f, 2, t.size.y}, kFence);
+    // An island in the middle to drift around, with cones.
+    solid_box(area, "island", {0, 0.4f, 0}, {t.size.x * 0.35f, 0.8f, t.size.y * 0.35f},
+              {0.25f, 0.45f, 0.22f, 1});
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * kPi / 4;
+      visual(area, "cone" + std::to_string(k),
+             {std::cos(a) * t.size.x * 0.3f, 0.4f, std::sin(a) * t.size.y * 0.3f}, MeshShape::cone,
+             {0.5f, 0.8f, 0.5f}, {1, 0.45f, 0.05f, 1}, 0.2f);
+    }
+    out.track_zones[i] = &zone_marker(tracks, n, t.zone, kTrackZone);
+    GameObject& start = city.engine().create("trackStartPoint" + std::to_string(i), &tracks);
+    start.set_position(t.entry);
+    start.set_euler_angles({0, t.entry_yaw, 0});
+    auto& music = start.add_component<AudioSource>();
+    music.clip = make_clip("track_music" + n, 40);
+    music.loop = true;
+    music.volume = 0.7f;
+    out.track_starts[i] = &start;
+    GameObject& exit = city.engine().create("trackExitPoint" + std::to_string(i), &tracks);
+    exit.set_position(t.exit);
+    exit.set_euler_angles({0, t.exit_yaw, 0});
+    out.track_exits[i] = &exit;
+  }
+}
+
+}  // namespace
+
+GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& position,
+                      const Vec3& size, const Vec4& color, float yaw, float pitch) {
+  GameObject& o = parent.engine().create(name, &parent);
+  o.set_local_position(position);
+  if (yaw != 0 || pitch != 0) o.set_local_euler_angles({pitch, yaw, 0});
+  mesh(o, MeshShape::box, size, color);
+  o.add_component<BoxCollider>().size = size;
+  return o;
+}
+
+CityObjects build_city(Engine& e, const CityLayout& c) {
+  CityObjects out;
+  GameObject& city = e.create("city");
+  build_streets(city, c);
+  build_blocks(city, c);
+  build_ramps(city, c);
+  build_harbour(city, c, out);
+  build_tracks(city, c, out);
+
+  GameObject& missions = e.create("missions");
+  for (std::size_t i = 0; i < 10; ++i) {
+    out.zones[i] = &zone_marker(missions, "M_Assign_obj" + std::to_string(i), c.missions[i], kZone);
+    GameObject& env = e.create("M " + std::to_string(i + 1) + " Environment", &missions);
+    env.set_active(false);
+    out.environments[i] = &env;
+  }
+  GameObject& respawns = e.create("respawn_points");
+  for (std::size_t i = 0; i < 10; ++i) {
+    GameObject& p = e.create("MStartPoint" + std::to_string(i + 1), &respawns);
+    out.respawns[i] = &p;
+  }
+
+  GameObject& props = e.create("props");
+  for (std::size_t i = 0; i < c.helicopters.size(); ++i) {
+    GameObject& heli = e.create("helicopter" + std::to_string(i), &props);
+    heli.set_position(c.helicopters[i]);
+    visual(heli, "body", {0, 0, 0}, MeshShape::sphere, {3, 2.6f, 6}, {0.1f, 0.15f, 0.35f, 1});
+    visual(heli, "tail", {0, 0.3f, -5}, MeshShape::box, {0.5f, 0.6f, 5}, {0.1f, 0.15f, 0.35f, 1});
+    GameObject& main = visual(heli, "main_rotor", {0, 1.6f, 0}, MeshShape::box, {12, 0.1f, 0.5f},
+                              {0.1f, 0.1f, 0.1f, 1});
+    GameObject& back = visual(heli, "back_rotor", {0.4f, 0.6f, -7.3f}, MeshShape::box,
+                              {0.1f, 2.2f, 0.3f}, {0.1f, 0.1f, 0.1f, 1});
+    visual(heli, "searchlight", {0, -1.3f, 2}, MeshShape::sphere, {0.6f, 0.6f, 0.6f}, {1, 1, 0.9f, 1},
+           1);
+    auto& rot = heli.add_component<Heli_rotate>();
+    rot.main_rotor = &main;
+    rot.back_rotor = &back;
+  }
+  for (std::size_t i = 0; i < c.fires.size(); ++i) {
+    GameObject& fire = e.create("fire" + std::to_string(i), &props);
+    fire.set_position(c.fires[i]);
+    auto& near = fire.add_component<BoxCollider>();
+    near.is_trigger = true;
+    near.size = {30, 6, 30};
+    near.center = {0, 3, 0};
+    GameObject& flames = e.create("flames", &fire);
+    visual(flames, "flame_core", {0, 1.2f, 0}, MeshShape::cone, {2.2f, 2.6f, 2.2f},
+           {1, 0.45f, 0.05f, 1}, 1);
+    visual(flames, "flame_tip", {0, 2.4f, 0}, MeshShape::cone, {1.2f, 1.8f, 1.2f},
+           {1, 0.85f, 0.2f, 1}, 1);
+    flames.set_active(false);
+    visual(fire, "wreck", {0, 0.4f, 0}, MeshShape::box, {2, 0.8f, 4}, {0.15f, 0.12f, 0.1f, 1});
+    fire.add_component<ActiveFire>();
+  }
+  return out;
+}
+
+}  // namespace dravoline

@@ -1,0 +1,33 @@
+#pragma once
+// Builds the city of the play scene from its layout: streets, blocks with buildings, squares,
+// ramps, the harbour with its water, the fenced drift tracks with their entry zones, the mission
+// start zones with their environments and respawn points, helicopters and fires.
+
+#include <array>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "scenes/CityLayout.h"
+
+namespace dravoline {
+
+class Engine;
+class GameObject;
+
+struct CityObjects {
+  std::array<GameObject*, 10> zones{};         // M_Assign_obj0 …
+  std::array<GameObject*, 10> environments{};  // "M 1 Environment" …
+  std::array<GameObject*, 10> respawns{};      // "MStartPoint1" …
+  std::array<GameObject*, 3> track_zones{};    // "1", "2", "3"
+  std::array<GameObject*, 3> track_starts{};   // trackStartPoint0 … (each with the track's music)
+  std::array<GameObject*, 3> track_exits{};    // trackExitPoint0 …
+  GameObject* water = nullptr;                 // the harbour water's volume
+};
+
+CityObjects build_city(Engine& engine, const CityLayout& layout);
+
+// A solid box with a look and a collider, for scene code.
+GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& position,
+                      const Vec3& size, const Vec4& color, float yaw = 0, float pitch = 0);
+
+}  // namespace dravoline

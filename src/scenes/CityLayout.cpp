@@ -1,0 +1,116 @@
+#include "scenes/CityLayout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/JsonFile.h"
+
+namespace dravoline {
+
+bool CityLayout::is_square(int bx, int bz) const {
+  return std::any_of(squares.begin(), squares.end(),
+                     [&](const std::array<int, 2>& s) { return s[0] == bx && s[1] == bz; });
+}
+
+namespace {
+
+std::string at(const std::string& where, std::size_t i) {
+  return where + "[" + std::to_string(i) + "]";
+}
+
+Vec3 vec3(const JsonReader& r, const nlohmann::json& v, const std::string& where) {
+  auto n = r.numbers(v, 3, where);
+  return {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
+}
+
+float positive(const JsonReader& r, const nlohmann::json& obj, const std::string& key,
+               const std::string& where) {
+  const double v = r.number(r.member(obj, key, where), where + "." + key);
+  if (v <= 0) r.fail(where + "." + key, "must be greater than 0");
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+CityLayout load_city_layout(const std::filesystem::path& file) {
+  const nlohmann::json doc = read_json_file(file);
+  JsonReader r(file);
+  CityLayout c;
+
+  const auto& grid = r.member(doc, "grid", "");
+  c.grid.blocks_x = r.integer(r.member(grid, "blocks_x", "grid"), "grid.blocks_x");
+  c.grid.blocks_z = r.integer(r.member(grid, "blocks_z", "grid"), "grid.blocks_z");
+  if (c.grid.blocks_x < 1 || c.grid.blocks_z < 1) r.fail("grid", "needs at least one block");
+  c.grid.block_size = positive(r, grid, "block_size", "grid");
+  c.grid.street_width = positive(r, grid, "street_width", "grid");
+  c.grid.origin = vec3(r, r.member(grid, "origin", "grid"), "grid.origin");
+
+  const auto& squares = r.array(r.member(doc, "squares", ""), "squares");
+  for (std::size_t i = 0; i < squares.size(); ++i) {
+    auto n = r.numbers(squares[i], 2, at("squares", i));
+    const int bx = static_cast<int>(n[0]), bz = static_cast<int>(n[1]);
+    if (bx < 0 || bz < 0 || bx >= c.grid.blocks_x || bz >= c.grid.blocks_z)
+      r.fail(at("squares", i), "names a block outside the grid");
+    c.squares.push_back({bx, bz});
+  }
+
+  const auto& b = r.member(doc, "buildings", "");
+  c.buildings_per_block = r.integer(r.member(b, "per_block", "buildings"), "buildings.per_block");
+  if (c.buildings_per_block != 1 && c.buildings_per_block != 4)
+    r.fail("buildings.per_block", "must be 1 or 4");
+  c.min_height = positive(r, b, "min_height", "buildings");
+  c.max_height = positive(r, b, "max_height", "buildings");
+  if (c.max_height < c.min_height) r.fail("buildings", "max_height is below min_height");
+  c.seed = static_cast<unsigned>(r.integer(r.member(b, "seed", "buildings"), "buildings.seed"));
+
+  const auto& ramps = r.array(r.member(doc, "ramps", ""), "ramps");
+  for (std::size_t i = 0; i < ramps.size(); ++i) {
+    const std::string w = at("ramps", i);
+    Ramp ramp{vec3(r, r.member(ramps[i], "position", w), w + ".position"),
+              static_cast<float>(r.number(r.member(ramps[i], "yaw", w), w + ".yaw")),
+              positive(r, ramps[i], "length", w), positive(r, ramps[i], "width", w),
+              positive(r, ramps[i], "height", w)};
+    c.ramps.push_back(ramp);
+  }
+
+  const auto& h = r.member(doc, "harbour", "");
+  c.harbour.quay_z = static_cast<float>(r.number(r.member(h, "quay_z", "harbour"), "harbour.quay_z"));
+  c.harbour.water_level =
+      static_cast<float>(r.number(r.member(h, "water_level", "harbour"), "harbour.water_level"));
+  c.harbour.water_depth = positive(r, h, "water_depth", "harbour");
+  c.harbour.width = positive(r, h, "width", "harbour");
+  c.harbour.length = positive(r, h, "length", "harbour");
+  if (c.harbour.quay_z >= c.grid.south()) r.fail("harbour.quay_z", "must lie south of the streets");
+
+  const auto& tracks = r.array(r.member(doc, "tracks", ""), "tracks");
+  if (tracks.size() != 3) r.fail("tracks", "expected exactly 3 drift tracks");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string w = at("tracks", i);
+    DriftTrack& t = c.tracks[i];
+    t.zone = vec3(r, r.member(tracks[i], "zone", w), w + ".zone");
+    auto entry = r.numbers(r.member(tracks[i], "entry", w), 4, w + ".entry");
+    auto exit = r.numbers(r.member(tracks[i], "exit", w), 4, w + ".exit");
+    t.entry = {static_cast<float>(entry[0]), static_cast<float>(entry[1]),
+               static_cast<float>(entry[2])};
+    t.entry_yaw = static_cast<float>(entry[3]);
+    t.exit = {static_cast<float>(exit[0]), static_cast<float>(exit[1]), static_cast<float>(exit[2])};
+    t.exit_yaw = static_cast<float>(exit[3]);
+    t.center = vec3(r, r.member(tracks[i], "center", w), w + ".center");
+    auto size = r.numbers(r.member(tracks[i], "size", w), 2, w + ".size");
+    if (size[0] <= 0 || size[1] <= 0) r.fail(w + ".size", "must be greater than 0");
+    t.size = {static_cast<float>(size[0]), static_cast<float>(size[1])};
+  }
+
+  const auto& missions = r.array(r.member(doc, "missions", ""), "missions");
+  if (missions.size() != 10) r.fail("missions", "expected exactly 10 start zones");
+  for (std::size_t i = 0; i < 10; ++i) c.missions[i] = vec3(r, missions[i], at("missions", i));
+
+  const auto& helis = r.array(r.member(doc, "helicopters", ""), "helicopters");
+  for (std::size_t i = 0; i < helis.size(); ++i)
+    c.helicopters.push_back(vec3(r, helis[i], at("helicopters", i)));
+  const auto& fires = r.array(r.member(doc, "fires", ""), "fires");
+  for (std::size_t i = 0; i < fires.size(); ++i) c.fires.push_back(vec3(r, fires[i], at("fires", i)));
+  return c;
+}
+
+}  // namespace dravoline

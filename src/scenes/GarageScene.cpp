@@ -1,0 +1,192 @@
+#include "scenes/GarageScene.h"
+
+#include <array>
+
+#include "ads/AdmobManager.h"
+#include "ads/AdmobTestCall.h"
+#include "menu/MainMenu_handler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/LensFlare.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/AdSettings.h"
+#include "scenes/CarFactory.h"
+#include "scenes/CarLights.h"
+#include "scenes/UiBuilder.h"
+
+namespace dravoline {
+
+namespace {
+
+using namespace ui_colors;
+
+// Opens the ad test panel with a developer key (F9), or from the start when the setting says so.
+class AdTestPanelToggle : public Component {
+ public:
+  GameObject* panel = nullptr;
+  void start() override { panel->set_active(engine().settings().get_bool("ads.test_panel")); }
+  void update() override {
+    if (input().key_down("f9")) panel->set_active(!panel->active_self());
+  }
+};
+
+void build_room(Engine& e) {
+  GameObject& room = e.create("garage_room");
+  auto add = [&](const char* name, MeshShape shape, Vec3 pos, Vec3 size, Vec4 color,
+                 float emission = 0) {
+    GameObject& o = e.create(name, &room);
+    o.set_local_position(pos);
+    auto& m = o.add_component<MeshRenderer>();
+    m.shape = shape;
+    m.size = size;
+    m.color = color;
+    m.emission = emission;
+  };
+  add("floor", MeshShape::plane, {0, 0, 0}, {40, 1, 40}, {0.22f, 0.23f, 0.26f, 1});
+  add("wall_back", MeshShape::box, {0, 4, 12}, {40, 8, 0.4f}, {0.3f, 0.33f, 0.4f, 1});
+  add("wall_left", MeshShape::box, {-14, 4, 0}, {0.4f, 8, 40}, {0.28f, 0.3f, 0.36f, 1});
+  add("wall_right", MeshShape::box, {14, 4, 0}, {0.4f, 8, 40}, {0.28f, 0.3f, 0.36f, 1});
+  add("stripe_back", MeshShape::box, {0, 2.2f, 11.7f}, {40, 0.3f, 0.1f}, {0.1f, 0.3f, 1, 1}, 0.9f);
+  for (int i = 0; i < 4; ++i)
+    add(("ceiling_lamp" + std::to_string(i)).c_str(), MeshShape::box,
+        {-6.0f + 4.0f * static_cast<float>(i), 7.8f, 2}, {2.5f, 0.1f, 0.6f}, {1, 1, 0.95f, 1}, 1);
+}
+
+}  // namespace
+
+void build_garage_scene(Engine& e) {
+  build_room(e);
+
+  // The stand and the roster, all inactive until the controller shows the chosen car.
+  GameObject& stand = e.create("vehicleRoot");
+  auto& plate = stand.add_component<MeshRenderer>();
+  plate.shape = MeshShape::cylinder;
+  plate.size = {8, 0.2f, 8};
+  plate.offset = {0, 0.1f, 0};
+  plate.color = {0.12f, 0.12f, 0.14f, 1};
+  std::vector<GameObject*> cars;
+  for (int i = 0; i < kCarCount; ++i) {
+    GameObject& car = e.create("cars" + std::to_string(i), &stand);
+    car.set_local_position({0, 0.2f, 0});
+    car.set_local_euler_angles({0, 150, 0});
+    build_car_model(car, i);
+    add_car_lights(car, i);
+    car.set_active(false);
+    cars.push_back(&car);
+  }
+
+  // The camera rig: the controller's own object is what orbits the stand.
+  GameObject& rig = e.create("MainMenu_handler");
+  GameObject& cam = e.create("Main Camera", &rig);
+  cam.set_tag("MainCamera");
+  cam.set_local_position({0, 2.1f, -7.5f});
+  cam.look_at({0, 0.9f, 0});
+  cam.add_component<Camera>().field_of_view = 60;
+  auto& source = rig.add_component<AudioSource>();
+  auto& menu = rig.add_component<MainMenu_handler>();
+  menu.source = &source;
+  menu.button_sound = make_clip("click", 0.12);
+  menu.vehicleRoot = &stand;
+  menu.cars = cars;
+
+  GameObject& music = e.create("Music");
+  auto& music_src = music.add_component<AudioSource>();
+  music_src.clip = make_clip("menu_music", 32);
+  music_src.loop = true;
+  music_src.play_on_awake = true;
+  music_src.volume = 0.6f;
+  music_src.set_enabled(false);
+  menu.Music = &music_src;
+
+  GameObject& ads = e.create("AdmobManager");
+  fill_ad_settings(ads.add_component<AdmobManager>(), e.settings());
+
+  // The menu's panels.
+  GameObject& canvas = ui_canvas(e, "Canvas");
+  GameObject& main = ui_group(canvas, "MainMenu_Panel", full_screen());
+  menu.MainMenu_Panel = &main;
+  ui_panel(main, "top_bar", {{0.5f, 0}, {0, 40}, {1280, 80}}, {0.05f, 0.07f, 0.12f, 0.7f});
+  ui_text(main, "drift_points_label", "Drift points", {{0, 0}, {120, 24}, {200, 30}}, 20, kAccent);
+  menu.Cash_text = &ui_text(main, "Cash_text", "100", {{0, 0}, {120, 56}, {200, 36}}, 32);
+  ui_button(main, "Quit", "X", {{1, 0}, {-50, 40}, {64, 56}}, rig, "Quit", kDanger);
+  ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
+  ui_button(main, "Previous", "<", {{0, 0.5f}, {70, 0}, {90, 120}}, rig, "Previous");
+  ui_button(main, "Next", ">", {{1, 0.5f}, {-70, 0}, {90, 120}}, rig, "Next");
+  menu.Price_text = &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -190}, {420, 44}}, 34,
+                             kAccent);
+  GameObject& select =
+      ui_button(main, "car_select_button", "Select", {{0.5f, 1}, {0, -120}, {240, 70}}, rig,
+                "Select_vehicle")
+          .object();
+  menu.car_select_button = &select;
+  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -120}, {240, 70}}, rig,
+                              "Purchase_vehical", kAccent)
+                        .object();
+  menu.buy_button = &buy;
+  // The video-unlock progress sits with the buy button: it is refreshed only while that is shown.
+  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0}, {430, -30}, {380, 150}});
+  menu.VideosToWatch = &ui_text(videos, "VideosToWatch", "", {{0.5f, 0}, {0, 24}, {360, 30}}, 20);
+  Image& bar_back = ui_image(videos, "videos_bar_back", "panel", {{0.5f, 0.5f}, {0, 0}, {320, 22}},
+                             {0.2f, 0.2f, 0.25f, 1});
+  (void)bar_back;
+  menu.VideosFillimg = &ui_image(videos, "VideosFillimg", "panel",
+                                 {{0.5f, 0.5f}, {0, 0}, {320, 22}}, {0.2f, 0.85f, 0.35f, 1});
+  menu.VideosFillimg->fill = ImageFill::horizontal;
+  menu.VideosWatched = &ui_text(videos, "VideosWatched", "", {{0.5f, 0.5f}, {0, 0}, {320, 22}}, 18);
+  ui_button(videos, "WatchVideoAd", "Watch video", {{0.5f, 1}, {0, -26}, {220, 40}}, rig,
+            "WatchVideoAd");
+  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -80}, {240, 100}}, rig, "OnClick_Play",
+            {0.1f, 0.7f, 0.3f, 1});
+  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -160}, {520, 70}},
+                                    {0.6f, 0.1f, 0.1f, 0.9f});
+  ui_text(not_enough, "Text", "Not enough drift points", {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
+  menu.not_enough_cash = &not_enough;
+  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, -160}, {420, 70}},
+                                  {0.1f, 0.5f, 0.2f, 0.9f});
+  ui_text(selected, "Text", "Car selected", {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
+  menu.Selected_text = &selected;
+
+  GameObject& quit = ui_panel(canvas, "Quit_panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}});
+  ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
+  ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, rig, "Quit_Yes", kDanger);
+  ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
+  menu.Quit_panel = &quit;
+  // What the controller hides at its start is hidden in the scene too, so the first frame
+  // already looks right.
+  for (GameObject* hidden : {&main, &quit, &not_enough, &selected}) hidden->set_active(false);
+
+  GameObject& advert = ui_panel(canvas, "loading_advert_panel", full_screen(), {0, 0, 0, 0.85f});
+  ui_text(advert, "Text", "Advertisement", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 40);
+  advert.set_active(false);
+  menu.loading_advert_panel = &advert;
+
+  GameObject& loading = ui_panel(canvas, "Laoding_panel", full_screen(), {0.02f, 0.03f, 0.06f, 1});
+  ui_text(loading, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
+  menu.Laoding_panel = &loading;
+  loading.set_active(false);
+
+  GameObject& splash = ui_panel(canvas, "startpanel", full_screen(), {0.02f, 0.03f, 0.08f, 1});
+  ui_text(splash, "title", "DRAVOLINE", {{0.5f, 0.5f}, {0, -40}, {900, 120}}, 96, kAccent);
+  ui_text(splash, "subtitle", "Police drift city", {{0.5f, 0.5f}, {0, 50}, {700, 50}}, 34);
+  menu.startpanel = &splash;
+
+  // The developers' ad test panel, hidden until F9 or the ads.test_panel setting opens it.
+  GameObject& tester = ui_panel(canvas, "AdmobTestCall", {{0, 0.5f}, {170, 0}, {300, 560}});
+  auto& test_call = tester.add_component<AdmobTestCall>();
+  test_call.sceneToLoad = "GamePlay";
+  const std::array<const char*, 9> test_ops{
+      "LoadInterstitial", "ShowInterstitial",       "LoadBanner",
+      "ShowBanner",       "HideBanner",             "DestroyBanner",
+      "LoadRewardedBasedVideo", "ShowRewardedVideo", "SceneLoad"};
+  for (std::size_t i = 0; i < test_ops.size(); ++i)
+    ui_button(tester, test_ops[i], test_ops[i],
+              {{0.5f, 0}, {0, 40 + 58.0f * static_cast<float>(i)}, {270, 48}}, tester, test_ops[i]);
+  GameObject& toggle = e.create("ad_test_toggle");
+  toggle.add_component<AdTestPanelToggle>().panel = &tester;
+}
+
+}  // namespace dravoline

@@ -1,0 +1,105 @@
+// Settings: the file and --set overrides are checked against the known keys and their types.
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+#include "platform/core/Settings.h"
+#include "store/TempDir.h"
+
+namespace dravoline::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string error_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const SettingsError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(SettingsTest, FileOverridesDefaultsAndRejectsUnknownKeysAndWrongTypesByName) {
+  TempDir dir;
+  const auto file = dir / "settings.json";
+  write_file(file,
+             R"({"store.host": "example.org", "ads.load_delay_s": 2, "ads.fail_loads": true})");
+  Settings s;
+  s.load_file(file);
+  EXPECT_EQ(s.get_string("store.host"), "example.org");
+  EXPECT_DOUBLE_EQ(s.get_double("ads.load_delay_s"), 2);
+  EXPECT_TRUE(s.get_bool("ads.fail_loads"));
+  EXPECT_DOUBLE_EQ(s.get_double("ads.show_time_s"), 5);  // untouched default
+
+  write_file(file, R"({"store.hots": "example.org"})");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
+              AllOf(HasSubstr(file.string()), HasSubstr("\"store.hots\"")));
+  write_file(file, R"({"ads.test_ads": 1})");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
+              AllOf(HasSubstr("\"ads.test_ads\""), HasSubstr("true or false")));
+  write_file(file, R"({"ads.show_time_s": "5"})");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
+              AllOf(HasSubstr("\"ads.show_time_s\""), HasSubstr("a number")));
+  EXPECT_THAT(error_of([&] { Settings().load_file(dir / "missing.json"); }),
+              HasSubstr("missing.json"));
+}
+
+TEST(SettingsTest, JsonSyntaxErrorNamesTheFileAndLine) {
+  TempDir dir;
+  const auto file = dir / "settings.json";
+  write_file(file, "{\n  \"store.host\": \"example.org\",\n  \"ads.test_ads\": tru\n}\n");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }), HasSubstr(file.string() + ":3:"));
+  write_file(file, "{\n  \"store.host\": \"example.org\"\n  \"ads.test_ads\": true\n}\n");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }), HasSubstr(file.string() + ":3:"));
+}
+
+struct OverrideCase {
+  const char* assignment;
+  const char* key;
+  std::optional<nlohmann::json> value;  // none: rejected
+  const char* error = "";
+};
+std::ostream& operator<<(std::ostream& o, const OverrideCase& c) {
+  return o << c.assignment;
+}
+
+class SettingsOverride : public ::testing::TestWithParam<OverrideCase> {};
+
+TEST_P(SettingsOverride, ValueIsReadAsTheKeysType) {
+  const OverrideCase& c = GetParam();
+  Settings s;
+  if (c.value) {
+    s.apply_override(c.assignment);
+    EXPECT_EQ(s.values().at(c.key), *c.value);
+  } else {
+    EXPECT_THAT(error_of([&] { s.apply_override(c.assignment); }), HasSubstr(c.error));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsOverride,
+    ::testing::Values(
+        OverrideCase{"ads.test_ads=true", "ads.test_ads", true},
+        OverrideCase{"ads.test_ads=0", "ads.test_ads", false},
+        OverrideCase{"ads.test_ads=yes", "ads.test_ads", std::nullopt,
+                     "\"ads.test_ads\" must be true or false"},
+        OverrideCase{"ads.load_delay_s=0.25", "ads.load_delay_s", 0.25},
+        OverrideCase{"ads.load_delay_s=2", "ads.load_delay_s", 2.0},
+        OverrideCase{"ads.load_delay_s=2s", "ads.load_delay_s", std::nullopt,
+                     "\"ads.load_delay_s\" must be a number"},
+        OverrideCase{"ads.load_delay_s=", "ads.load_delay_s", std::nullopt,
+                     "\"ads.load_delay_s\" must be a number"},
+        OverrideCase{"ads.load_delay_s=nan", "ads.load_delay_s", std::nullopt,
+                     "\"ads.load_delay_s\" must be a number"},
+        OverrideCase{"ads.show_time_s=inf", "ads.show_time_s", std::nullopt,
+                     "\"ads.show_time_s\" must be a number"},
+        OverrideCase{"store.host=a=b", "store.host", "a=b"},  // only the first = splits
+        OverrideCase{"store.host=", "store.host", ""},
+        OverrideCase{"store.hots=x", "", std::nullopt, "unknown setting \"store.hots\""},
+        OverrideCase{"store.host", "", std::nullopt, "KEY=VALUE"},
+        OverrideCase{"=x", "", std::nullopt, "KEY=VALUE"}));
+
+}  // namespace
+}  // namespace dravoline::test
