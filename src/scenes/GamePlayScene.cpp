@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnimation.h"
 #include "platform/vehicle/CustomizationPanel.h"
@@ -239,9 +240,16 @@ void build_camera(Engine& e, canvas_handler& ctl) {
 void build_minimap(Engine& e, canvas_handler& ctl) {
   GameObject& map = e.create("minimap");
   e.create("minimap_view", &map);
+  // The map's own canvas: a square on the left of the screen, clear of the steering buttons.
   GameObject& frame = ui_canvas(e, "minimap_canvas", 1);
   frame.set_parent(&map, false);
-  ui_panel(frame, "minimap_frame", {{0, 1}, {120, -140}, {220, 220}}, {0, 0, 0, 0.35f});
+  auto* rect = frame.get_component<RectTransform>();
+  rect->stretch = false;
+  rect->anchor = {0, 0.5f};
+  rect->offset = {130, 10};
+  rect->size = {220, 220};
+  GameObject& border = ui_panel(frame, "minimap_frame", full_screen(), {0, 0, 0, 0.25f});
+  border.get_component<RectTransform>()->stretch = true;
   ctl.minimap = &map;
 }
 
