@@ -78,6 +78,10 @@ void canvas_handler::offANimator() {
   allowanimator = false;
   driftText->text.clear();
   CurrentCoinAdd->text.clear();
+  // The end of a slide leaves a credit pending for each of its last frames. Once this one has
+  // run the others have nothing left to do; dropping them keeps them from crediting the next
+  // slide again and again while it builds up.
+  cancel_invoke("offANimator");
   if (!once) return;
   auto& prefs = engine().prefs();
   prefs.set_int(keys::kDriftCount,

@@ -19,10 +19,12 @@ namespace dravoline::test {
 
 class GameFixture {
  public:
-  explicit GameFixture(std::vector<std::string> overrides = {}) : dir_(make_dir()) {
+  explicit GameFixture(std::vector<std::string> overrides = {}, std::string first_scene = {})
+      : dir_(make_dir()) {
     GameOptions opts;
     opts.data_dir = dir_;
     opts.setting_overrides = std::move(overrides);
+    opts.first_scene = std::move(first_scene);
     game_ = std::make_unique<Game>(opts);
   }
   ~GameFixture() {

@@ -1,0 +1,141 @@
+// The play controller: where the car appears, the back key, pause, sound and quality.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/PlayFixture.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Camera.h"
+#include "platform/ui/Text.h"
+
+namespace dravoline {
+namespace {
+
+using test::PlayFixture;
+
+TEST(PlayController, TheCarAppearsBesideTheLastMissionsZoneFacingIt) {
+  struct Case {
+    int stored;  // -1: no key
+    Vec3 offset;
+  };
+  const Case cases[] = {{-1, {10, 2, 0}}, {0, {10, 2, 0}},  {1, {-10, 2, 0}}, {2, {-10, 2, 0}},
+                        {3, {0, 2, -10}}, {4, {0, 2, 10}},  {5, {10, 2, 0}},  {9, {0, 2, 10}}};
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, int>> prefs;
+    if (c.stored >= 0) prefs.push_back({"LastMissionplayed", c.stored});
+    PlayFixture fx(prefs);
+    const int zone_no = c.stored < 0 ? 0 : c.stored;
+    const Vec3 zone = fx.play().M_Assign_obj[static_cast<std::size_t>(zone_no)]->position();
+    GameObject& car = *fx.play().Player;
+    const Vec3 d = car.position() - zone - c.offset;
+    EXPECT_LT(glm::length(d), 1e-3f) << "mission " << c.stored;
+    EXPECT_GT(glm::dot(car.forward(), glm::normalize(zone - car.position())), 0.9999f)
+        << "mission " << c.stored;
+    EXPECT_EQ(fx.engine().time().time_scale(), 1);
+  }
+}
+
+TEST(PlayController, TheBackKeyWaitsForTheLoadingCoverAndResumesFromPause) {
+  PlayFixture fx;
+  fx.frames(1);
+  fx.engine().input().press_key("escape");
+  fx.frames(1);
+  EXPECT_FALSE(fx.play().Quit_Panel->active_self());
+  EXPECT_EQ(fx.engine().time().time_scale(), 1);
+  fx.seconds(2);
+  EXPECT_FALSE(fx.play().StartDummyLoading->active_self());
+  fx.engine().input().press_key("escape");
+  fx.frames(1);
+  EXPECT_TRUE(fx.play().Quit_Panel->active_self());
+  EXPECT_EQ(fx.engine().time().time_scale(), 0);
+  EXPECT_FALSE(fx.play().minimap->active_self());
+  // The quit panel stops the clock but not the sound.
+  EXPECT_EQ(fx.engine().audio().listener_volume(), 1);
+  fx.engine().input().press_key("escape");
+  fx.frames(1);
+  EXPECT_FALSE(fx.play().Quit_Panel->active_self());
+  EXPECT_TRUE(fx.play().minimap->active_self());
+
+  fx.play().Pause_Resume();
+  EXPECT_TRUE(fx.play().Pause_Panel->active_self());
+  fx.engine().input().press_key("escape");
+  fx.frames(1);
+  EXPECT_FALSE(fx.play().Pause_Panel->active_self());
+  EXPECT_TRUE(fx.play().GamePlay->active_self());
+  EXPECT_EQ(fx.engine().time().time_scale(), 1);
+
+  // Panels that own the screen swallow the key.
+  for (GameObject* panel : {fx.play().M_failed_Panel, fx.play().M_complete_Panel,
+                            fx.play().fuelEndPanel, fx.play().mission_Assign_panel,
+                            fx.play().loading_advert_panel}) {
+    panel->set_active(true);
+    fx.engine().input().press_key("escape");
+    fx.frames(1);
+    EXPECT_FALSE(fx.play().Quit_Panel->active_self()) << panel->name();
+    panel->set_active(false);
+  }
+}
+
+TEST(PlayController, PauseMutesAndResumeRestoresTheStoredSoundSetting) {
+  for (auto [stored, after] : {std::pair{-1, 1.0f}, std::pair{0, 0.0f}, std::pair{7, 1.0f}}) {
+    std::vector<std::pair<std::string, int>> prefs;
+    if (stored >= 0) prefs.push_back({"AudioVolume", stored});
+    PlayFixture fx(prefs);
+    fx.seconds(2.5);
+    EXPECT_EQ(fx.engine().audio().listener_volume(), after) << stored;
+    fx.play().Pause_Resume();
+    EXPECT_EQ(fx.engine().audio().listener_volume(), 0) << stored;
+    EXPECT_EQ(fx.engine().time().time_scale(), 0);
+    EXPECT_FALSE(fx.play().minimap->active_self());
+    fx.play().Pause_Resume();
+    EXPECT_EQ(fx.engine().audio().listener_volume(), after) << stored;
+  }
+}
+
+TEST(PlayController, PauseDuringAMissionLeavesTheMinimapHidden) {
+  PlayFixture fx;
+  fx.seconds(2.5);
+  canvas_handler::mission_continue = true;
+  fx.play().MinimapHide();
+  fx.play().Pause_Resume();
+  fx.play().Pause_Resume();
+  EXPECT_FALSE(fx.play().minimap->active_self());
+  fx.play().Quit();
+  fx.play().Quit();
+  EXPECT_FALSE(fx.play().minimap->active_self());
+  canvas_handler::mission_continue = false;
+}
+
+TEST(PlayController, TheQualityButtonTogglesTheRenderingPathAndItsLabel) {
+  struct Case {
+    const char* stored;  // null: no key
+    const char* written;
+    RenderingPath path;
+    Vec4 color;
+  };
+  const Case cases[] = {{"Low", "High", RenderingPath::forward, {1, 0, 0, 1}},
+                        {"High", "Low", RenderingPath::vertex_lit, {0, 1, 0, 1}},
+                        {nullptr, "Low", RenderingPath::vertex_lit, {0, 1, 0, 1}},
+                        {"Medium", "Low", RenderingPath::vertex_lit, {0, 1, 0, 1}}};
+  for (const Case& c : cases) {
+    PlayFixture fx;
+    if (c.stored) fx.engine().prefs().set_string("Quality", c.stored);
+    fx.frames(1);
+    fx.play().Check_Camera();
+    EXPECT_EQ(fx.engine().prefs().get_string("Quality", "?"), c.written);
+    EXPECT_EQ(fx.play().camera_status->text, c.written);
+    EXPECT_EQ(fx.play().camera_status->color, c.color);
+    Camera* cam = fx.engine().find_with_tag("MainCamera")->get_component<Camera>();
+    EXPECT_EQ(cam->rendering_path, c.path) << (c.stored ? c.stored : "absent");
+  }
+}
+
+TEST(PlayController, TheHudShowsTheSpeedWithTwoDigitsAndTheGarageTotal) {
+  PlayFixture fx;
+  fx.frames(1);
+  EXPECT_EQ(fx.play().speed_text->text, "00");
+  // The play scene reads an absent total as the garage does: 100.
+  EXPECT_EQ(fx.play().Total_Drift_forall->text, "100");
+}
+
+}  // namespace
+}  // namespace dravoline
