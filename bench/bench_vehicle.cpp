@@ -29,13 +29,11 @@ void BM_PhysicsStepTenCars(benchmark::State& state) {
     b.set_position({-150.0f + 15.0f * static_cast<float>(i % 20), 1, -60.0f + 12.0f * static_cast<float>(i / 20)});
     b.add_component<BoxCollider>().size = {3, 2, 3};
   }
-  std::vector<CarController*> cars;
   for (int i = 0; i < 10; ++i) {
     GameObject& root = engine.create("Car" + std::to_string(i));
     root.set_position({-135.0f + 30.0f * static_cast<float>(i), 0, 80});
     CarController& car = CarBuilder::build(root);
-    car.set_external_input({0.6f, 0.4f, 0, 0});
-    cars.push_back(&car);
+    car.set_external_input({0.6f, 0.4f, 0, 0});  // sliding circles in drift mode
   }
   for (int i = 0; i < 150; ++i) engine.frame(0.02);  // under way
 
@@ -43,9 +41,6 @@ void BM_PhysicsStepTenCars(benchmark::State& state) {
   for (auto _ : state) engine.frame(0.02);  // one fixed step per frame
   if (world.step_count() - before != static_cast<long>(state.iterations()))
     state.SkipWithError("not one physics step per frame");
-  float speed = 0;
-  for (CarController* c : cars) speed += c->speed_kmh();
-  state.counters["mean_kmh"] = speed / 10;
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PhysicsStepTenCars)->Unit(benchmark::kMicrosecond);
