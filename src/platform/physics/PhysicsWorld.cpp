@@ -366,6 +366,7 @@ struct PhysicsWorld::Impl {
 
   void remove_collider(ColliderEntry& e) {
     end_contacts_of(e);
+    if (e.object && !e.collider->is_trigger) wake_bodies();
     if (e.object) world.removeCollisionObject(e.object.get());
     e.object.reset();
     if (e.body && !e.collider->is_trigger) unlist_from_body(e);
@@ -526,7 +527,14 @@ struct PhysicsWorld::Impl {
       e.pose_rot = r;
       e.object->setWorldTransform(bt(p, r));
       world.updateSingleAabb(e.object.get());
+      if (!e.collider->is_trigger) wake_bodies();
     }
+  }
+
+  // Bodies asleep on a static collider that moved or went away must fall or be pushed again.
+  void wake_bodies() {
+    for (auto& b : bodies)
+      if (b->in_world && !b->kinematic && !b->body->isActive()) b->body->activate(true);
   }
 
   void follow_objects() {
