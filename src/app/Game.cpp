@@ -7,6 +7,7 @@
 #include "app/RunnerTestScene.h"
 #include "platform/core/Assets.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
 
@@ -44,6 +45,7 @@ Game::Game(const GameOptions& options)
   ads.test_rewarded_id = st.get_string("ads.test_rewarded_id");
   ads.headless = options.headless;
   e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
+  e.add_system<PhysicsWorld>(e);
 
   register_game_scenes(e);
   register_runner_test_scene(e);

@@ -1,16 +1,58 @@
 #include "app/ScenarioHooks.h"
 
+#include "gameplay/canvas_handler.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleSettings.h"
+
 namespace dravoline {
 
-// The player's car and the mission flags arrive with the play scene; until then the runner
-// reports that there is no car and no mission.
+namespace {
+CarController* player_car(Engine& e) {
+  for (CarController* c : e.find_objects_of_type<CarController>())
+    if (c->is_player) return c;
+  return nullptr;
+}
+}  // namespace
+
 ScenarioHooks game_hooks() {
   ScenarioHooks h;
-  h.car = [](Engine&) -> std::optional<CarState> { return std::nullopt; };
-  h.drive = [](Engine&, const DriveInput&) { return false; };
-  h.teleport = [](Engine&, const Vec3&, float) { return false; };
-  h.mission = [](Engine&) { return nlohmann::json(nullptr); };
-  h.handling_mode = [](Engine&) { return 3; };
+  h.car = [](Engine& e) -> std::optional<CarState> {
+    CarController* car = player_car(e);
+    if (!car) return std::nullopt;
+    GameObject& o = car->object();
+    return CarState{o.position(), o.euler_angles().y, car->speed_kmh(), car->engine_running,
+                    car->throttle_input};
+  };
+  h.drive = [](Engine& e, const DriveInput& in) {
+    CarController* car = player_car(e);
+    if (!car) return false;
+    car->set_external_input({in.throttle, in.steer, in.brake, in.handbrake});
+    return true;
+  };
+  h.teleport = [](Engine& e, const Vec3& p, float yaw) {
+    CarController* car = player_car(e);
+    if (!car) return false;
+    const Quat q = quat_from_euler({0, yaw, 0});
+    if (Rigidbody* body = car->body()) body->teleport(p, q);
+    else {
+      car->object().set_position(p);
+      car->object().set_rotation(q);
+    }
+    if (auto* cam = e.find_object_of_type<FollowCamera>()) cam->snap();
+    return true;
+  };
+  h.mission = [](Engine& e) -> nlohmann::json {
+    canvas_handler* play = canvas_handler::instance;
+    if (!play || e.scene_name() != "GamePlay") return nullptr;
+    return {{"mission_no", play->mission_no},
+            {"Mission_Completed_bool", canvas_handler::Mission_Completed_bool},
+            {"Mission_failed_bool", canvas_handler::Mission_failed_bool},
+            {"mission_continue", canvas_handler::mission_continue}};
+  };
+  h.handling_mode = [](Engine&) { return VehicleSettings::handling_mode(); };
   return h;
 }
 

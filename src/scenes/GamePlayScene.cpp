@@ -1,36 +1,308 @@
 #include "scenes/GamePlayScene.h"
 
 #include <array>
+#include <string>
 
+#include "gameplay/canvas_handler.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextAnimation.h"
+#include "platform/vehicle/CustomizationPanel.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/LookAtFollower.h"
+#include "platform/core/Assets.h"
+#include "scenes/CarTemplates.h"
+#include "scenes/CityBuilder.h"
+#include "scenes/DrivingControls.h"
 #include "scenes/UiBuilder.h"
+#include "world/CustomizationHooks.h"
+#include "world/FlyCam.h"
+#include "world/FlyCamSwitch.h"
 
 namespace dravoline {
 
 namespace {
-// Until the city is built: loads the garage again.
-class PlaceholderPlay : public Component {
- public:
-  void Back_to_Garage() { engine().load_scene("Garage"); }
-  std::span<const Operation> operations() const override {
-    static constexpr std::array ops{op<&PlaceholderPlay::Back_to_Garage>("Back_to_Garage")};
-    return ops;
+
+using namespace ui_colors;
+
+// A display with a value text (child 0) and a label text (child 1), as mission components expect.
+GameObject& value_display(GameObject& parent, const std::string& name, const Place& place,
+                          const std::string& label) {
+  GameObject& d = ui_panel(parent, name, place);
+  ui_text(d, "value", "", {{0.5f, 0.5f}, {0, 12}, {place.size.x, 36}}, 30, kAccent);
+  ui_text(d, "label", label, {{0.5f, 0.5f}, {0, -20}, {place.size.x, 24}}, 18);
+  d.set_active(false);
+  return d;
+}
+
+GameObject& stars_row(GameObject& parent, const std::string& field, std::array<GameObject*, 3>& out,
+                      float y) {
+  GameObject& row = ui_group(parent, field + "_row", {{0.5f, 0}, {0, y}, {300, 80}});
+  for (int i = 0; i < 3; ++i) {
+    Image& star = ui_image(row, field + std::to_string(i), "star",
+                           {{0.5f, 0.5f}, {-90.0f + 90.0f * static_cast<float>(i), 0}, {72, 72}},
+                           kAccent);
+    out[static_cast<std::size_t>(i)] = &star.object();
   }
-};
+  return row;
+}
+
+void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
+  GameObject& canvas = ui_canvas(e, "Canvas");
+  GameObject& hud = ui_group(canvas, "GamePlay", full_screen());
+  ctl.GamePlay = &hud;
+
+  // Speed and drift.
+  ctl.speed_text = &ui_text(hud, "speed_text", "00", {{0.5f, 1}, {0, -70}, {220, 80}}, 72);
+  ui_text(hud, "speed_unit", "km/h", {{0.5f, 1}, {0, -24}, {120, 30}}, 22, kAccent);
+  Image& wheel = ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 96}, {130, 130}},
+                          {1, 0.55f, 0.1f, 1});
+  wheel.fill = ImageFill::radial;
+  wheel.set_fill_amount(0);
+  ctl.driftWheel = &wheel.object();
+  ctl.driftText = &ui_text(hud, "driftText", "", {{0.5f, 0}, {0, 96}, {200, 50}}, 40);
+  auto& end_clip = ctl.driftText->object().add_component<Animation>();
+  end_clip.clip = "drift_end";
+  end_clip.length = 0.7;
+  ctl.driftXText = &ui_text(hud, "driftXText", "1X", {{0.5f, 0}, {110, 70}, {90, 50}}, 40, kAccent);
+  auto& pop = ctl.driftXText->object().add_component<Animator>();
+  pop.states = {{"pop", 0.4, false}};
+  ctl.driftXText->object().set_active(false);
+  ctl.CurrentCoinAdd = &ui_text(hud, "CurrentCoinAdd", "", {{0.5f, 0}, {0, 180}, {200, 40}}, 32,
+                                {0.4f, 1, 0.4f, 1});
+  ui_text(hud, "drift_total_label", "Drift points", {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
+  ctl.Total_Drift_forall = &ui_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
+
+  // Buttons of free roam.
+  ui_button(hud, "Pause_Resume", "II", {{0, 0}, {50, 46}, {72, 64}}, ctl_obj, "Pause_Resume");
+  ui_button(hud, "ResetCar", "Reset", {{0, 0}, {150, 46}, {110, 64}}, ctl_obj, "ResetCar");
+  Button& siren = ui_button(hud, "PoliceSiren", "Siren", {{0, 0}, {270, 46}, {110, 64}}, ctl_obj,
+                            "PoliceSiren", kDanger);
+  Image& siren_icon = ui_image(siren.object(), "SirenOffPng", "circle",
+                               {{1, 0}, {-8, 8}, {18, 18}}, {0.3f, 0.6f, 1, 1});
+  ctl.SirenOffPng = &siren_icon.object();
+  ui_button(hud, "MinimapShow", "Map", {{0, 0}, {380, 46}, {90, 64}}, ctl_obj, "MinimapShow");
+  ui_button(hud, "MinimapHide", "Hide", {{0, 0}, {480, 46}, {90, 64}}, ctl_obj, "MinimapHide");
+  build_driving_controls(hud);
+
+  // The tuning panel of the player's car, opened from the heads-up display.
+  GameObject& tuning = e.create("CustomizationPanel");
+  auto& custom = tuning.add_component<CustomizationPanel>();
+  connect_customization_hooks(custom);
+  ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
+  GameObject& tune_ui = ui_panel(canvas, "customization_panel", {{1, 0.5f}, {-190, 0}, {340, 460}});
+  ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 40}, {300, 44}}, 30, kAccent);
+  const std::array<std::pair<const char*, const char*>, 6> tune_ops{{{"previous_color", "Colour <"},
+                                                                     {"next_color", "Colour >"},
+                                                                     {"raise_suspension", "Higher"},
+                                                                     {"lower_suspension", "Lower"},
+                                                                     {"use_custom_handling", "Use tuning"},
+                                                                     {"close", "Close"}}};
+  for (std::size_t i = 0; i < tune_ops.size(); ++i)
+    ui_button(tune_ui, tune_ops[i].first, tune_ops[i].second,
+              {{0.5f, 0}, {0, 100 + 58.0f * static_cast<float>(i)}, {260, 48}}, tuning,
+              tune_ops[i].first);
+  tune_ui.set_active(false);
+  custom.panel = &tune_ui;
+
+  // Mission displays, shown by mission components.
+  ctl.DistanceTextObj = &value_display(hud, "DistanceTextObj", {{0, 0}, {110, 130}, {200, 70}}, "Target");
+  ctl.MAxDistanceTextObj =
+      &value_display(hud, "MAxDistanceTextObj", {{0, 0}, {110, 210}, {200, 70}}, "Progress");
+  ctl.Timer_text_obj = &value_display(hud, "Timer_text_obj", {{0.5f, 0}, {-220, 60}, {180, 70}}, "Time");
+  ctl.bar = &ui_image(hud, "bar", "panel", {{0, 0}, {110, 260}, {200, 16}}, {0.2f, 0.85f, 0.35f, 1})
+                 .object();
+  ctl.bar->get_component<Image>()->fill = ImageFill::horizontal;
+  ctl.bar->set_active(false);
+  ctl.InstructionTextObj =
+      &ui_text(hud, "InstructionTextObj", "", {{0.5f, 0.5f}, {0, -200}, {800, 40}}, 28).object();
+  ctl.InstructionTextObj->set_active(false);
+
+  // Pause and quit.
+  GameObject& pause = ui_panel(canvas, "Pause_Panel", {{0.5f, 0.5f}, {0, 0}, {520, 520}});
+  ui_text(pause, "title", "Paused", {{0.5f, 0}, {0, 50}, {400, 60}}, 44);
+  ui_button(pause, "Pause_Resume", "Resume", {{0.5f, 0}, {0, 130}, {300, 64}}, ctl_obj, "Pause_Resume");
+  Button& quality = ui_button(pause, "Check_Camera", "", {{0.5f, 0}, {0, 210}, {300, 64}}, ctl_obj,
+                              "Check_Camera");
+  ui_text(quality.object(), "quality_label", "Quality", {{0.5f, 0.5f}, {-60, 0}, {140, 40}}, 26);
+  ctl.camera_status =
+      &ui_text(quality.object(), "camera_status", "High", {{0.5f, 0.5f}, {80, 0}, {100, 40}}, 28,
+               {1, 0, 0, 1});
+  ctl.respawn_for_pausebtn = &ui_button(pause, "respawn_for_pausebtn", "Respawn",
+                                        {{0.5f, 0}, {0, 290}, {300, 64}}, ctl_obj,
+                                        "respawn_for_Pause")
+                                  .object();
+  ui_button(pause, "Back_to_Garage", "Garage", {{0.5f, 0}, {0, 370}, {300, 64}}, ctl_obj,
+            "Back_to_Garage");
+  ui_button(pause, "Quit", "Quit", {{0.5f, 0}, {0, 450}, {300, 64}}, ctl_obj, "Quit", kDanger);
+  pause.set_active(false);
+  ctl.Pause_Panel = &pause;
+
+  GameObject& quit = ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}});
+  ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
+  ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, ctl_obj, "Quit_Yes", kDanger);
+  ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, ctl_obj, "Quit");
+  quit.set_active(false);
+  ctl.Quit_Panel = &quit;
+
+  // Mission panels; their buttons come with the missions.
+  GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}});
+  ctl.mission_no_text = &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {0, 50}, {600, 50}}, 40, kAccent);
+  ctl.Mission_des_text =
+      &ui_text(assign, "Mission_des_text", "", {{0.5f, 0.5f}, {0, -20}, {620, 160}}, 26);
+  ctl.Mission_des_text->object().add_component<TextAnimation>();
+  stars_row(assign, "stars_MAssign", ctl.stars_MAssign, 340);
+  assign.set_active(false);
+  ctl.mission_Assign_panel = &assign;
+
+  GameObject& complete = ui_panel(canvas, "M_complete_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 420}});
+  ui_text(complete, "title", "Mission complete", {{0.5f, 0}, {0, 50}, {600, 60}}, 44, kAccent);
+  stars_row(complete, "stars", ctl.stars, 150);
+  ctl.cash_on_MC = &ui_text(complete, "cash_on_MC", "", {{0.5f, 0}, {0, 240}, {600, 50}}, 32);
+  complete.set_active(false);
+  ctl.M_complete_Panel = &complete;
+
+  GameObject& failed = ui_panel(canvas, "M_failed_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
+  ui_text(failed, "title", "Mission failed", {{0.5f, 0}, {0, 60}, {600, 60}}, 44, kDanger);
+  failed.set_active(false);
+  ctl.M_failed_Panel = &failed;
+
+  GameObject& rate = ui_panel(canvas, "Rate_us_popup_panel", {{0.5f, 0.5f}, {0, 0}, {600, 320}});
+  ui_text(rate, "Text", "Enjoying the chase? Rate the game!", {{0.5f, 0}, {0, 70}, {560, 60}}, 30);
+  rate.set_active(false);
+  ctl.Rate_us_popup_panel = &rate;
+
+  GameObject& fuel = ui_panel(canvas, "fuelEndPanel", {{0.5f, 0.5f}, {0, 0}, {600, 320}});
+  ui_text(fuel, "Text", "Out of fuel", {{0.5f, 0}, {0, 70}, {560, 60}}, 40, kDanger);
+  fuel.set_active(false);
+  ctl.fuelEndPanel = &fuel;
+
+  GameObject& exit_track = ui_button(hud, "ExittrackBtn", "Exit track", {{1, 0.5f}, {-110, -120}, {180, 64}},
+                                     ctl_obj, "Exit_track", kDanger)
+                               .object();
+  exit_track.set_active(false);
+  ctl.ExittrackBtn = &exit_track;
+
+  GameObject& advert = ui_panel(canvas, "loading_advert_panel", full_screen(), {0, 0, 0, 0.85f});
+  ui_text(advert, "Text", "Advertisement", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 40);
+  advert.set_active(false);
+  ctl.loading_advert_panel = &advert;
+
+  GameObject& black = ui_panel(canvas, "blackScreen", full_screen(), {0, 0, 0, 1});
+  black.set_active(false);
+  ctl.blackScreen = &black;
+
+  GameObject& cover = ui_panel(canvas, "StartDummyLoading", full_screen(), {0.02f, 0.03f, 0.06f, 1});
+  ui_text(cover, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
+  ctl.StartDummyLoading = &cover;
+}
+
+void build_camera(Engine& e, canvas_handler& ctl) {
+  GameObject& rig = e.create("camera_rig");
+  rig.add_component<FollowCamera>();
+  rig.add_component<AudioSource>();
+  GameObject& pivot = e.create("camera_pivot", &rig);
+  GameObject& cam = e.create("Main Camera", &pivot);
+  cam.set_tag("MainCamera");
+  cam.add_component<Camera>().field_of_view = 62;
+
+  // The direction arrow floats in front of the view and turns towards the current target.
+  GameObject& arrow = e.create("Arrow", &pivot);
+  arrow.set_local_position({0, 1.2f, 5});
+  auto& shape = arrow.add_component<MeshRenderer>();
+  shape.shape = MeshShape::cone;
+  shape.size = {0.5f, 1.2f, 0.5f};
+  shape.offset = {0, 0, 0};
+  shape.color = {0.1f, 1, 0.3f, 1};
+  shape.emission = 0.7f;
+  arrow.add_component<LookAtFollower>();
+  arrow.set_active(false);
+  ctl.Arrow = &arrow;
+
+  // The free camera, switched to and back with a key.
+  GameObject& fly = e.create("FlyCam");
+  fly.add_component<Camera>().field_of_view = 60;
+  fly.add_component<FlyCam>();
+  fly.set_active(false);
+  auto& sw = rig.add_component<FlyCamSwitch>();
+  sw.free_camera = &fly;
+  sw.follow_camera = &cam;
+}
+
+void build_minimap(Engine& e, canvas_handler& ctl) {
+  GameObject& map = e.create("minimap");
+  e.create("minimap_view", &map);
+  // The map's own canvas: a square on the left of the screen, clear of the steering buttons.
+  GameObject& frame = ui_canvas(e, "minimap_canvas", 1);
+  frame.set_parent(&map, false);
+  auto* rect = frame.get_component<RectTransform>();
+  rect->stretch = false;
+  rect->anchor = {0, 0.5f};
+  rect->offset = {130, 10};
+  rect->size = {220, 220};
+  GameObject& border = ui_panel(frame, "minimap_frame", full_screen(), {0, 0, 0, 0.25f});
+  border.get_component<RectTransform>()->stretch = true;
+  ctl.minimap = &map;
+}
+
 }  // namespace
 
 void build_gameplay_scene(Engine& e) {
-  GameObject& ctl = e.create("canvas_handler");
-  ctl.add_component<PlaceholderPlay>();
-  GameObject& cam = e.create("Main Camera");
-  cam.set_tag("MainCamera");
-  cam.add_component<Camera>();
-  GameObject& canvas = ui_canvas(e, "Canvas");
-  ui_text(canvas, "notice", "The city opens soon", {{0.5f, 0.5f}, {0, 0}, {800, 60}}, 40);
-  ui_button(canvas, "Back_to_Garage", "Garage", {{0.5f, 1}, {0, -80}, {220, 70}}, ctl,
-            "Back_to_Garage");
+  const CityLayout layout = load_city_layout(assets_file("city.json"));
+  const CityObjects city = build_city(e, layout);
+
+  GameObject& ctl_obj = e.create("canvas_handler");
+  auto& ctl = ctl_obj.add_component<canvas_handler>();
+  for (std::size_t i = 0; i < 10; ++i) {
+    ctl.M_Assign_obj.push_back(city.zones[i]);
+    ctl.mission_environment.push_back(city.environments[i]);
+    // Respawn points beside the zones, on the side the car is spawned, facing the zone.
+    GameObject& p = *city.respawns[i];
+    p.set_position(city.zones[i]->position() + canvas_handler::spawn_offset(static_cast<int>(i)));
+    p.look_at(city.zones[i]->position() + Vec3{0, p.position().y - city.zones[i]->position().y, 0});
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    ctl.trackStartPoint[i] = city.track_starts[i];
+    ctl.trackExitPoint[i] = city.track_exits[i];
+  }
+  ctl.Player_to_creat = car_templates();
+  ctl.position_to_creat = &e.create("position_to_creat");
+  ctl.MC_sound = make_clip("mission_complete", 2.0);
+  ctl.MF_sound = make_clip("mission_failed", 2.0);
+  ctl.MAssign_sound = make_clip("mission_assigned", 1.2);
+  ctl.btn_click = make_clip("click", 0.12);
+  ctl.beep = make_clip("beep", 0.2);
+  ctl.Mission_description_string = {
+      "Reach the marked destination with the drift points it asks for before the time runs out.",
+      "Drive through every checkpoint of the course before the clock stops.",
+      "Collect the chase boxes scattered across the streets.",
+      "Catch the runaway car before it gets away.",
+      "Follow the suspect without losing sight of it.",
+      "Race the three rivals round the city and finish first.",
+      "Pick up the gifts before the timer ends.",
+      "Drift your way to the destination and score on the way.",
+      "Stay on the suspect's tail to the end of the route.",
+      "Reach the destination with the drift points it asks for before the time runs out.",
+  };
+  GameObject& music = e.create("Music");
+  auto& music_src = music.add_component<AudioSource>();
+  music_src.clip = make_clip("city_music", 40);
+  music_src.loop = true;
+  music_src.play_on_awake = true;
+  ctl.Music = &music_src;
+
+  build_camera(e, ctl);
+  build_minimap(e, ctl);
+  build_hud(e, ctl, ctl_obj);
+  build_race_cars(e, ctl, layout);
 }
 
 }  // namespace dravoline

@@ -1,0 +1,247 @@
+#include "gameplay/canvas_handler.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ads/AdmobManager.h"
+#include "platform/ads_sdk/AdSize.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/LookAtFollower.h"
+#include "progress/PrefKeys.h"
+#include "world/policeSirens.h"
+
+namespace dravoline {
+
+namespace keys = progress;
+
+canvas_handler* canvas_handler::instance = nullptr;
+bool canvas_handler::Mission_Completed_bool = false;
+bool canvas_handler::Mission_failed_bool = false;
+bool canvas_handler::mission_continue = false;
+
+Vec3 canvas_handler::spawn_offset(int mission) {
+  switch (mission) {
+    case 0:
+    case 5:
+    case 7: return {10, 2, 0};
+    case 3: return {0, 2, -10};
+    case 4:
+    case 6:
+    case 8:
+    case 9: return {0, 2, 10};
+    default: return {-10, 2, 0};
+  }
+}
+
+CarController* canvas_handler::player_controller() const {
+  return Player ? Player->get_component<CarController>() : nullptr;
+}
+
+void canvas_handler::on_create() {
+  StartDummyLoading->set_active(true);
+  instance = this;
+  auto& prefs = engine().prefs();
+  temp = prefs.get_int(keys::kPlayerNo, keys::kPlayerNoDefault);
+  // Only the garage writes these, within range; a value from elsewhere falls back to the first
+  // car and the first zone rather than reading past the scene's arrays.
+  if (temp < 0 || temp >= static_cast<int>(Player_to_creat.size())) temp = 0;
+  int last = prefs.get_int(keys::kLastMissionplayed, keys::kLastMissionplayedDefault);
+  if (last < 0 || last >= static_cast<int>(M_Assign_obj.size())) last = 0;
+  adPosTocreat = spawn_offset(last);
+  const Vec3 zone = M_Assign_obj[static_cast<std::size_t>(last)]->position();
+  position_to_creat->set_position(zone + adPosTocreat);
+  Player = &engine().instantiate(*Player_to_creat[static_cast<std::size_t>(temp)],
+                                 position_to_creat->position(), identity_quat());
+  Player->look_at(zone);
+  engine().time().set_time_scale(1);
+}
+
+void canvas_handler::on_destroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void canvas_handler::start() {
+  Player->call("DriftPlay");
+  if (auto* follow = engine().find_object_of_type<FollowCamera>()) MainCamera = &follow->object();
+  M_complete_Panel->set_active(false);
+  M_failed_Panel->set_active(false);
+  Mission_Completed_bool = false;
+  Mission_failed_bool = false;
+  mission_continue = false;
+  GamePlay->set_active(true);
+  driftwheelpng = driftWheel->get_component<Image>();
+  respawn_for_pausebtn->set_active(true);
+  Sound();
+  Quality();
+  close_Rate_us_popup();
+  Siren = engine().find_object_of_type<policeSirens>();
+  if (Siren) Siren->SirenOffPng = SirenOffPng;
+  Total_Drift_forall->text =
+      std::to_string(engine().prefs().get_int(keys::kDriftCount, keys::kDriftCountDefault));
+  set_minimap_canvas(false);
+  invoke("DummyLoadingOff", 2.0);
+  if (Music) Music->set_enabled(false);
+  if (auto* ads = AdmobManager::instance) {
+    ads->HideBannerAd();
+    ads->RequestInterstitial(false);
+    ads->RequestBanner(ads_sdk::AdSize::medium_rectangle(), ads_sdk::AdPosition::top_left, true);
+  }
+}
+
+void canvas_handler::set_minimap_canvas(bool on) {
+  if (GameObject* second = minimap->child(1))
+    if (auto* c = second->get_component<Canvas>()) c->set_enabled(on);
+}
+
+void canvas_handler::DummyLoadingOff() {
+  StartDummyLoading->set_active(false);
+  set_minimap_canvas(true);
+}
+
+void canvas_handler::update() {
+  if (input().back_key_down()) {
+    if (Pause_Panel->active_self()) {
+      Pause_Resume();
+    } else {
+      const bool covered = M_failed_Panel->active_self() || M_complete_Panel->active_self() ||
+                           fuelEndPanel->active_self() || mission_Assign_panel->active_self() ||
+                           loading_advert_panel->active_self() || StartDummyLoading->active_self();
+      if (!covered) Quit();
+    }
+  }
+  if (CarController* car = player_controller()) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02ld", std::lround(car->speed_kmh()));
+    speed_text->text = buf;
+  }
+  DriftCounter();
+}
+
+void canvas_handler::play_click() {
+  if (!MainCamera) return;
+  if (auto* source = MainCamera->get_component<AudioSource>()) source->play_one_shot(btn_click);
+}
+
+void canvas_handler::Pause_Resume() {
+  play_click();
+  if (!Pause_Panel->active_self()) {
+    engine().time().set_time_scale(0);
+    Pause_Panel->set_active(true);
+    GamePlay->set_active(false);
+    minimap->set_active(false);
+    engine().audio().set_listener_volume(0);
+  } else {
+    engine().time().set_time_scale(1);
+    Pause_Panel->set_active(false);
+    GamePlay->set_active(true);
+    Sound();
+    if (!mission_continue) minimap->set_active(true);
+  }
+}
+
+void canvas_handler::Quit() {
+  if (Quit_Panel->active_self()) {
+    Quit_Panel->set_active(false);
+    engine().time().set_time_scale(1);
+    if (!mission_continue) minimap->set_active(true);
+  } else {
+    Quit_Panel->set_active(true);
+    engine().time().set_time_scale(0);
+    minimap->set_active(false);
+  }
+  play_click();
+}
+
+void canvas_handler::Quit_Yes() {
+  play_click();
+  engine().quit();
+}
+
+void canvas_handler::Back_to_Garage() {
+  play_click();
+  engine().load_scene("Garage");
+}
+
+void canvas_handler::Sound() {
+  const int on = engine().prefs().get_int(keys::kAudioVolume, keys::kAudioVolumeDefault);
+  engine().audio().set_listener_volume(on != 0 ? 1.0f : 0.0f);
+}
+
+void canvas_handler::Quality() {
+  const std::string q =
+      engine().prefs().get_string(keys::kQuality, keys::kQualityDefault);
+  Camera* cam = nullptr;
+  if (MainCamera)
+    if (GameObject* first = MainCamera->child(0))
+      if (GameObject* rendered = first->child(0)) cam = rendered->get_component<Camera>();
+  if (q == keys::kQualityLow) {
+    if (cam) cam->rendering_path = RenderingPath::vertex_lit;
+    camera_status->text = "Low";
+    camera_status->color = {0, 1, 0, 1};
+  } else if (q == keys::kQualityHigh) {
+    if (cam) cam->rendering_path = RenderingPath::forward;
+    camera_status->text = "High";
+    camera_status->color = {1, 0, 0, 1};
+  }
+}
+
+void canvas_handler::Check_Camera() {
+  auto& prefs = engine().prefs();
+  const bool low = prefs.get_string(keys::kQuality, keys::kQualityDefault) == keys::kQualityLow;
+  prefs.set_string(keys::kQuality, low ? keys::kQualityHigh : keys::kQualityLow);
+  Quality();
+}
+
+void canvas_handler::ResetCar() { Player->call("reset_car"); }
+
+void canvas_handler::PoliceSiren() {
+  if (Siren) Siren->AlarmSet();
+}
+
+void canvas_handler::MinimapShow() { minimap->set_active(true); }
+void canvas_handler::MinimapHide() { minimap->set_active(false); }
+void canvas_handler::activeArrow() { Arrow->set_active(true); }
+void canvas_handler::DeactiveArrow() { Arrow->set_active(false); }
+
+void canvas_handler::Find_Arrow_target() {
+  if (auto* follower = Arrow->get_component<LookAtFollower>()) follower->find_target();
+}
+
+void canvas_handler::close_Rate_us_popup() {
+  if (Rate_us_popup_panel) Rate_us_popup_panel->set_active(false);
+}
+
+std::span<const Operation> canvas_handler::operations() const {
+  static constexpr std::array ops{
+      op<&canvas_handler::Pause_Resume>("Pause_Resume"),
+      op<&canvas_handler::Quit>("Quit"),
+      op<&canvas_handler::Quit_Yes>("Quit_Yes"),
+      op<&canvas_handler::Back_to_Garage>("Back_to_Garage"),
+      op<&canvas_handler::Sound>("Sound"),
+      op<&canvas_handler::Quality>("Quality"),
+      op<&canvas_handler::Check_Camera>("Check_Camera"),
+      op<&canvas_handler::ResetCar>("ResetCar"),
+      op<&canvas_handler::PoliceSiren>("PoliceSiren"),
+      op<&canvas_handler::MinimapShow>("MinimapShow"),
+      op<&canvas_handler::MinimapHide>("MinimapHide"),
+      op<&canvas_handler::activeArrow>("activeArrow"),
+      op<&canvas_handler::DeactiveArrow>("DeactiveArrow"),
+      op<&canvas_handler::Find_Arrow_target>("Find_Arrow_target"),
+      op<&canvas_handler::DummyLoadingOff>("DummyLoadingOff"),
+      op<&canvas_handler::close_Rate_us_popup>("close_Rate_us_popup"),
+      op<&canvas_handler::DriftCounter>("DriftCounter"),
+      op<&canvas_handler::offANimator>("offANimator"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline

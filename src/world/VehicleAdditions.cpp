@@ -1,0 +1,71 @@
+#include "world/VehicleAdditions.h"
+
+#include <array>
+#include <cmath>
+
+#include "gameplay/canvas_handler.h"
+#include "platform/core/GameObject.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicle/WheelContact.h"
+
+namespace dravoline {
+
+void VehicleAdditions::on_create() {
+  controller_ = object().get_component<CarController>();
+  if (controller_) controller_->add_extension(this);
+}
+
+void VehicleAdditions::on_destroy() {
+  if (controller_) controller_->remove_extension(this);
+  controller_ = nullptr;
+}
+
+void VehicleAdditions::reset_car() {
+  GameObject& car = object();
+  const float yaw = car.euler_angles().y;
+  car.set_euler_angles({0, yaw + 10, 0});
+  car.set_position(car.position() + Vec3{0, 3, 0});
+}
+
+void VehicleAdditions::SimulatorPlay() { VehicleSettings::set_handling_mode(VehicleSettings::simulator); }
+void VehicleAdditions::RacingPlay() { VehicleSettings::set_handling_mode(VehicleSettings::racing); }
+void VehicleAdditions::SemiArcadePlay() {
+  VehicleSettings::set_handling_mode(VehicleSettings::semi_arcade);
+}
+void VehicleAdditions::DriftPlay() { VehicleSettings::set_handling_mode(VehicleSettings::drift); }
+void VehicleAdditions::FunPlay() { VehicleSettings::set_handling_mode(VehicleSettings::fun); }
+
+void VehicleAdditions::on_car_start(CarController&) {
+  // Every car takes its rate from the car the player chose; outside play it keeps its own.
+  if (canvas_handler* play = canvas_handler::instance)
+    driftX = static_cast<float>(play->temp / 5 + 6);
+}
+
+void VehicleAdditions::on_drift_step(CarController& car, const WheelContact& rear_right) {
+  // Only the player's slides score: opponents run the same controller but feed nothing.
+  canvas_handler* play = canvas_handler::instance;
+  if (!play || !car.is_player) return;
+  const float slip = rear_right.grounded ? rear_right.slip : 0.0f;
+  if (sliding(car.speed_kmh(), slip)) {
+    play->candrift = true;
+    play->driftAmount += driftX;
+  } else {
+    play->driftAmount = 0;
+    play->candrift = false;
+  }
+}
+
+std::span<const Operation> VehicleAdditions::operations() const {
+  static constexpr std::array ops{
+      op<&VehicleAdditions::reset_car>("reset_car"),
+      op<&VehicleAdditions::SimulatorPlay>("SimulatorPlay"),
+      op<&VehicleAdditions::RacingPlay>("RacingPlay"),
+      op<&VehicleAdditions::SemiArcadePlay>("SemiArcadePlay"),
+      op<&VehicleAdditions::DriftPlay>("DriftPlay"),
+      op<&VehicleAdditions::FunPlay>("FunPlay"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline
