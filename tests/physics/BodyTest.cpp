@@ -125,6 +125,23 @@ TEST(BodyTest, IdenticalScenesStepIdentically) {
   EXPECT_EQ(a, b);
 }
 
+TEST(BodyTest, ABodyAsleepOnAStaticColliderWakesWhenItMovesOrGoes) {
+  PhysicsScene s;
+  s.ground();
+  GameObject& shelf = s.box("Shelf", {0, 2, 0}, {4, 0.5f, 4});
+  GameObject& crate = s.box("Crate", {0, 3, 0}, {1, 1, 1}, 10);
+  s.run(5.0);  // long enough to fall asleep
+  ASSERT_NEAR(crate.position().y, 2.75f, 0.03f);
+
+  shelf.set_position({0, 1, 0});
+  s.run(2.0);
+  EXPECT_NEAR(crate.position().y, 1.75f, 0.03f) << "it follows the lowered shelf down";
+  s.run(5.0);
+  shelf.set_active(false);
+  s.run(2.0);
+  EXPECT_NEAR(crate.position().y, 0.5f, 0.03f) << "and falls to the ground when it goes";
+}
+
 TEST(RaycastTest, HitsSolidCollidersOnly) {
   PhysicsScene s;
   GameObject& ground = s.ground();

@@ -181,6 +181,31 @@ TEST(CarControllerTest, WheelsFollowTheSuspensionSteeringAndRolling) {
   EXPECT_GT(std::abs(rl.local_rotation().x), 1e-3f) << "they roll";
 }
 
+struct DropCase {
+  const char* name;
+  Vec3 euler_deg;
+  float height;
+};
+
+class CarDropTest : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(CarDropTest, ADroppedCarLandsOnItsWheelsAndSettles) {
+  CarScene s;
+  CarController& car = s.car();
+  s.run(0.5);
+  car.body()->teleport({0, GetParam().height, 0}, quat_from_euler(GetParam().euler_deg));
+  s.run(4.0);
+  EXPECT_EQ(car.grounded_wheels(), 4);
+  EXPECT_NEAR(car.object().position().y, 0.0f, 0.03f);
+  EXPECT_GT(car.object().up().y, 0.999f);
+  EXPECT_LT(car.speed_kmh(), 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, CarDropTest,
+                         ::testing::Values(DropCase{"Flat", {0, 100, 0}, 3}, DropCase{"Rolled", {0, 100, 12}, 3},
+                                           DropCase{"Pitched", {10, 0, 0}, 3}, DropCase{"High", {0, 0, 0}, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ModeCase {
   int set;
   int expect;

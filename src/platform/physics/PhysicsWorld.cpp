@@ -44,6 +44,7 @@ struct BodyEntry;
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  ShapeKind kind = ShapeKind::none;
   std::uint64_t serial = 0;  // registration order, which orders trigger events
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
@@ -95,23 +96,37 @@ btTransform bt(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p));
 Vec3 abs3(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 float max3(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
 
-ShapeKey shape_key(const Collider& c, const Vec3& scale) {
+ShapeKind kind_of(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::capsule;
+  if (dynamic_cast<const PlaneCollider*>(&c)) return ShapeKind::plane;
+  return ShapeKind::none;
+}
+
+ShapeKey shape_key(const Collider& c, ShapeKind kind, const Vec3& scale) {
   ShapeKey k;
+  k.kind = kind;
   k.scale = abs3(scale);
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-    k.kind = ShapeKind::box;
-    k.dims = b->size;
-  } else if (auto* s = dynamic_cast<const SphereCollider*>(&c)) {
-    k.kind = ShapeKind::sphere;
-    k.radius = s->radius;
-  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-    k.kind = ShapeKind::capsule;
-    k.radius = cap->radius;
-    k.height = cap->height;
-    k.axis = static_cast<int>(cap->direction);
-  } else if (dynamic_cast<const PlaneCollider*>(&c)) {
-    k.kind = ShapeKind::plane;
-    k.scale = {1, 1, 1};  // endless either way
+  switch (kind) {
+    case ShapeKind::box:
+      k.dims = static_cast<const BoxCollider&>(c).size;
+      break;
+    case ShapeKind::sphere:
+      k.radius = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case ShapeKind::capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      k.radius = cap.radius;
+      k.height = cap.height;
+      k.axis = static_cast<int>(cap.direction);
+      break;
+    }
+    case ShapeKind::plane:
+      k.scale = {1, 1, 1};  // endless either way
+      break;
+    case ShapeKind::none:
+      break;
   }
   return k;
 }
@@ -218,7 +233,7 @@ struct PhysicsWorld::Impl {
   }
 
   void refresh_shape(ColliderEntry& e, const Vec3& scale) {
-    ShapeKey k = shape_key(*e.collider, scale);
+    ShapeKey k = shape_key(*e.collider, e.kind, scale);
     if (e.shape && k == e.key) return;
     e.key = k;
     e.shape = make_shape(k);
@@ -237,6 +252,9 @@ struct PhysicsWorld::Impl {
     e.object->setRestitution(c.restitution);
     world_pose(c, e.pose_pos, e.pose_rot);
     e.object->setWorldTransform(bt(e.pose_pos, e.pose_rot));
+    // Never simulated: kept out of the per-step bounds refresh, which follow_object does when
+    // game code moves them.
+    e.object->forceActivationState(ISLAND_SLEEPING);
     if (c.is_trigger) {
       e.object->setCollisionFlags(e.object->getCollisionFlags() |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -253,7 +271,7 @@ struct PhysicsWorld::Impl {
     e.detached = false;
     BodyEntry* owner = owner_of(*e.collider);
     e.body = owner;
-    const bool plane = dynamic_cast<PlaneCollider*>(e.collider) != nullptr;
+    const bool plane = e.kind == ShapeKind::plane;
     if (e.collider->is_trigger) {
       if (!e.object) {
         place_own_object(e);
@@ -297,6 +315,7 @@ struct PhysicsWorld::Impl {
     auto owned = std::make_unique<ColliderEntry>();
     ColliderEntry& e = *owned;
     e.collider = &c;
+    e.kind = kind_of(c);
     e.serial = next_serial++;
     c.entry_ = &e;
     colliders.push_back(std::move(owned));
@@ -347,6 +366,7 @@ struct PhysicsWorld::Impl {
 
   void remove_collider(ColliderEntry& e) {
     end_contacts_of(e);
+    if (e.object && !e.collider->is_trigger) wake_bodies();
     if (e.object) world.removeCollisionObject(e.object.get());
     e.object.reset();
     if (e.body && !e.collider->is_trigger) unlist_from_body(e);
@@ -507,7 +527,14 @@ struct PhysicsWorld::Impl {
       e.pose_rot = r;
       e.object->setWorldTransform(bt(p, r));
       world.updateSingleAabb(e.object.get());
+      if (!e.collider->is_trigger) wake_bodies();
     }
+  }
+
+  // Bodies asleep on a static collider that moved or went away must fall or be pushed again.
+  void wake_bodies() {
+    for (auto& b : bodies)
+      if (b->in_world && !b->kinematic && !b->body->isActive()) b->body->activate(true);
   }
 
   void follow_objects() {
@@ -517,7 +544,7 @@ struct PhysicsWorld::Impl {
         Vec3 p, scale;
         Quat r;
         pose_in_body(*e, *b, p, r, scale);
-        if (!(shape_key(*e->collider, scale) == e->key)) b->dirty = true;
+        if (!(shape_key(*e->collider, e->kind, scale) == e->key)) b->dirty = true;
         if (b->dirty || (p == e->pose_pos && r == e->pose_rot)) continue;
         e->pose_pos = p;
         e->pose_rot = r;

@@ -151,7 +151,7 @@ void CarController::fixed_update() {
   const float mass = std::max(rb->mass, 1.0f);
   const Vec3 com = rb->world_center_of_mass();
 
-  // Steering: rate-limited, less lock at speed, and (in the forgiving modes) the front wheels
+  // Steering: rate-limited, less lock at speed, and (in the assisted modes) the front wheels
   // follow part of the drift angle by themselves.
   steer_ = move_towards(steer_, std::clamp(input_.steer, -1.0f, 1.0f), steer_speed * dt);
   const float lock = max_steer_deg * hp.steer_range;
