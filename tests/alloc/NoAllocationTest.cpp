@@ -1,0 +1,55 @@
+// The drift feed runs in every physics step of every car and the siren step in every frame;
+// neither may allocate. This program counts every allocation with its own operator new.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "gameplay/PlayFixture.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+#include "world/VehicleAdditions.h"
+#include "world/policeSirens.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace dravoline {
+namespace {
+
+TEST(NoAllocation, TheDriftFeedAndTheSirenStepAllocateNothing) {
+  test::PlayFixture fx;
+  fx.seconds(1);
+  CarController& car = *fx.play().player_controller();
+  auto& feed = *car.object().get_component<VehicleAdditions>();
+  policeSirens& sirens = *car.object().get_component<policeSirens>();
+  WheelContact sliding;
+  sliding.grounded = true;
+  sliding.slip = 0.6f;
+  car.body()->set_velocity(car.object().forward() * 15.0f);
+
+  const long before = allocations.load();
+  for (int i = 0; i < 1000; ++i) {
+    feed.on_drift_step(car, sliding);
+    feed.on_drift_step(car, WheelContact{});
+    sirens.update();
+  }
+  EXPECT_EQ(allocations.load() - before, 0);
+  // And the counter works: the scene allocates in a frame.
+  fx.frames(1);
+  EXPECT_GT(allocations.load(), before);
+}
+
+}  // namespace
+}  // namespace dravoline
