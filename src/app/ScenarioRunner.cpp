@@ -230,6 +230,38 @@ struct ScenarioRunner::Impl {
     return s;
   }
 
+  // The text of a `say` line with its {pref KEY}, {text PATH}, {speed} and {scene} filled in.
+  std::string fill_in(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto open = text.find('{', i);
+      const auto close = open == std::string::npos ? open : text.find('}', open);
+      if (close == std::string::npos) {
+        out += text.substr(i);
+        break;
+      }
+      out += text.substr(i, open - i);
+      const auto w = split_words(text.substr(open + 1, close - open - 1));
+      if (w.size() == 2 && w[0] == "pref") {
+        const nlohmann::json v = pref_value(w[1]);
+        out += v.is_null() ? "absent" : v.is_string() ? v.get<std::string>() : v.dump();
+      } else if (w.size() == 2 && w[0] == "text") {
+        auto* t = resolve(w[1]).get_component<Text>();
+        if (!t) throw Failed(w[1] + " has no text");
+        out += t->text;
+      } else if (w.size() == 1 && w[0] == "speed") {
+        auto car = r.hooks_.car(e);
+        out += car ? std::to_string(std::lround(car->speed_kmh)) : "-";
+      } else if (w.size() == 1 && w[0] == "scene") {
+        out += e.scene_name();
+      } else {
+        throw BadInput("say knows {pref KEY}, {text PATH}, {speed} and {scene}");
+      }
+      i = close + 1;
+    }
+    return out;
+  }
+
   void expect(const std::vector<std::string>& w, const std::string& line) {
     if (w.size() < 2) throw BadInput("expect needs what to check");
     const std::string& what = w[1];
@@ -360,7 +392,7 @@ struct ScenarioRunner::Impl {
         throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
       }
     } else if (cmd == "say") {
-      r.out_ << rest_after_words(line, 1) << '\n';
+      r.out_ << fill_in(rest_after_words(line, 1)) << '\n';
     } else if (cmd == "snapshot") {
       r.out_ << snapshot(trim(rest_after_words(line, 1))).dump() << '\n';
     } else if (cmd == "expect") {
