@@ -15,6 +15,7 @@
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -31,7 +32,7 @@ TEST(GlRender, UnderXvfb) {
   ASSERT_GT(n, 0);
   self[n] = 0;
   EXPECT_EQ(test::run_program({xvfb_run, "-a", self, "--gtest_filter=GlChild*:*GlPaths*"},
-                              {std::string(kChildVariable) + "=1", test::leak_suppressions()}),
+                              {std::string(kChildVariable) + "=1", test::window_sanitizer_options()}),
             0);
 }
 
@@ -125,7 +126,10 @@ TEST_P(GlPaths, TheFaceTowardsTheCameraIsDrawnAndLit) {
   EXPECT_GT(c.r + c.g + c.b, 3 * 200) << c.r << " " << c.g << " " << c.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GlPaths, testing::Values(RenderingPath::forward, RenderingPath::vertex_lit));
+INSTANTIATE_TEST_SUITE_P(Paths, GlPaths, testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
+                         [](const testing::TestParamInfo<RenderingPath>& i) {
+                           return i.param == RenderingPath::forward ? "forward" : "vertex_lit";
+                         });
 
 TEST_F(GlChild, EmissiveShapesGlowBrighterThanLitOnes) {
   open();
@@ -195,6 +199,29 @@ TEST_F(GlChild, TextIsDrawnInItsColour) {
   t.visible_characters = 0;
   render();
   EXPECT_LT(mean_x_where(0), 0);
+}
+
+TEST_F(GlChild, ARawImageShowsItsTextureAndANewTextureReplacesIt) {
+  open();
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& banner = e.create("banner", &canvas);
+  banner.add_component<RectTransform>().size = {640, 200};
+  auto& raw = banner.add_component<RawImage>();
+  auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto t = std::make_shared<Texture>();
+    t->width = 4;
+    t->height = 2;
+    for (int i = 0; i < 8; ++i) t->rgba.insert(t->rgba.end(), {r, g, b, 255});
+    return TextureRef(t);
+  };
+  raw.texture = solid(255, 0, 0);
+  render();
+  EXPECT_GT(at(kW / 2, kH / 2).r, 200);
+  raw.texture = solid(0, 0, 255);  // the old one is freed: a new one may take its address
+  render();
+  EXPECT_LT(at(kW / 2, kH / 2).r, 50);
+  EXPECT_GT(at(kW / 2, kH / 2).b, 200);
 }
 
 TEST_F(GlChild, TheMinimapIsDrawnIntoItsRectAroundThePlayer) {

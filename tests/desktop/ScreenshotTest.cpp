@@ -47,7 +47,7 @@ class ScreenshotTest : public testing::Test {
     std::vector<std::string> args{xvfb_run, "-a", DRAVOLINE_BINARY, "--screenshot", png.string(),
                                   "--data-dir", (dir.path() / "data").string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return test::run_program(args, {test::leak_suppressions()});
+    return test::run_program(args, {test::window_sanitizer_options()});
   }
   std::string xvfb_run;
   test::TempDir dir;
