@@ -47,14 +47,18 @@ MeshData box() {
   return std::move(b.data);
 }
 
+// A grid rather than one quad, so that what is interpolated from the vertices (per-vertex
+// lighting, fog) stays right across large ground planes.
 MeshData plane() {
+  constexpr int kCells = 8;
   Builder b;
   const Vec3 up(0, 1, 0);
-  auto a = b.vertex({-0.5f, 0, -0.5f}, up);
-  auto c = b.vertex({0.5f, 0, -0.5f}, up);
-  auto d = b.vertex({0.5f, 0, 0.5f}, up);
-  auto e = b.vertex({-0.5f, 0, 0.5f}, up);
-  b.quad(a, c, d, e, up);
+  for (int z = 0; z <= kCells; ++z)
+    for (int x = 0; x <= kCells; ++x)
+      b.vertex({static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f}, up);
+  auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kCells + 1) + x); };
+  for (int z = 0; z < kCells; ++z)
+    for (int x = 0; x < kCells; ++x) b.quad(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1), up);
   return std::move(b.data);
 }
 

@@ -1,6 +1,8 @@
 #include "desktop/SceneRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -134,14 +136,22 @@ void SceneRenderer::draw(const View& view, const GlProgram& program) {
       glDepthMask(GL_FALSE);
     }
     for (std::size_t s = 0; s < meshes_.size(); ++s) {
-      scratch_.clear();
-      for (const Item& it : items_[s]) {
+      order_.clear();
+      const std::vector<Item>& items = items_[s];
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
         if (it.transparent != transparent) continue;
         bool inside = true;
         for (const Vec4& p : planes) inside = inside && glm::dot(Vec3(p), it.centre) + p.w >= -it.radius;
-        if (inside) scratch_.push_back(it.instance);
+        if (inside) order_.push_back({glm::dot(it.centre - view.eye, it.centre - view.eye), i});
       }
-      if (scratch_.empty()) continue;
+      if (order_.empty()) continue;
+      // Near things first, so that the depth test spares the shading of what they hide; see-through
+      // things far first, so that they blend over each other properly.
+      if (transparent) std::sort(order_.begin(), order_.end(), std::greater<>());
+      else std::sort(order_.begin(), order_.end());
+      scratch_.clear();
+      for (auto& [d, i] : order_) scratch_.push_back(items[i].instance);
       drawn_ += scratch_.size();
       const Mesh& m = meshes_[s];
       glBindVertexArray(m.vao);

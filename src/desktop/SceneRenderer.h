@@ -5,6 +5,7 @@
 // lighting. Also draws the minimap, a top-down view around the player.
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "desktop/GlProgram.h"
@@ -69,6 +70,7 @@ class SceneRenderer {
   std::array<Mesh, 6> meshes_;
   std::array<std::vector<Item>, 6> items_;   // by shape
   std::vector<Instance> scratch_;
+  std::vector<std::pair<float, std::size_t>> order_;  // distance² from the eye, item
   GlProgram vertex_lit_, forward_;
   Vec3 light_;
   std::size_t drawn_ = 0;

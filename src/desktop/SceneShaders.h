@@ -28,10 +28,10 @@ namespace dravoline::scene_shaders {
   "const vec3 kSky = vec3(0.42, 0.48, 0.58);\n"                              \
   "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                           \
   "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                              \
-  "vec3 shade(vec3 albedo, vec3 n, vec3 world, float emission) {\n"          \
+  "vec3 half_vector(vec3 world) { return normalize(normalize(u_eye - world) + u_light_dir); }\n" \
+  "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) {\n"             \
   "  float diffuse = max(dot(n, u_light_dir), 0.0);\n"                       \
   "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                  \
-  "  vec3 h = normalize(normalize(u_eye - world) + u_light_dir);\n"         \
   "  float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.2 : 0.0;\n" \
   "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * spec;\n"    \
   "  return mix(lit, albedo * (1.0 + emission), emission);\n"                \
@@ -45,7 +45,8 @@ inline constexpr const char* kVertexLitVs =
     "void main() {\n"
     "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
     "  vec4 w = m * vec4(a_position, 1.0);\n"
-    "  v_color = vec4(shade(i_color.rgb * a_shade, world_normal(m, a_normal), w.xyz, i_emission), i_color.a);\n"
+    "  v_color = vec4(shade(i_color.rgb * a_shade, world_normal(m, a_normal), half_vector(w.xyz), i_emission),\n"
+    "                 i_color.a);\n"
     "  v_fog = fog(w.xyz);\n"
     "  gl_Position = u_view_proj * w;\n"
     "}\n";
@@ -58,8 +59,11 @@ inline constexpr const char* kVertexLitFs =
     "out vec4 frag;\n"
     "void main() { frag = vec4(mix(v_color.rgb, kFog, v_fog), v_color.a); }\n";
 
+// The half vector varies slowly across a face, so it is interpolated from the vertices; the
+// lighting and the fog (which must not be interpolated over a large ground plane) are per pixel.
 inline constexpr const char* kForwardVs =
-    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS
+    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS DRAVOLINE_SCENE_LIGHTING
+    "out vec3 v_half;\n"
     "out vec3 v_world;\n"
     "out vec3 v_normal;\n"
     "out vec4 v_color;\n"
@@ -67,6 +71,7 @@ inline constexpr const char* kForwardVs =
     "void main() {\n"
     "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
     "  vec4 w = m * vec4(a_position, 1.0);\n"
+    "  v_half = half_vector(w.xyz);\n"
     "  v_world = w.xyz;\n"
     "  v_normal = world_normal(m, a_normal);\n"
     "  v_color = vec4(i_color.rgb * a_shade, i_color.a);\n"
@@ -76,13 +81,14 @@ inline constexpr const char* kForwardVs =
 
 inline constexpr const char* kForwardFs =
     "#version 330 core\n" DRAVOLINE_SCENE_LIGHTING
+    "in vec3 v_half;\n"
     "in vec3 v_world;\n"
     "in vec3 v_normal;\n"
     "in vec4 v_color;\n"
     "in float v_emission;\n"
     "out vec4 frag;\n"
     "void main() {\n"
-    "  vec3 c = shade(v_color.rgb, normalize(v_normal), v_world, v_emission);\n"
+    "  vec3 c = shade(v_color.rgb, normalize(v_normal), normalize(v_half), v_emission);\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
     "}\n";
 

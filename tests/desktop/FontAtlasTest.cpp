@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "desktop/FontAtlas.h"
+
+namespace dravoline {
+namespace {
+
+class FontAtlasTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { font = FontAtlas::load(kDefaultFontPath).release(); }
+  static void TearDownTestSuite() { delete font; }
+  void SetUp() override { ASSERT_NE(font, nullptr) << "fonts-dejavu-core is needed"; }
+  static FontAtlas* font;
+
+  static Rect bounds(const std::vector<GlyphQuad>& qs) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (auto& q : qs) {
+      x0 = std::min(x0, q.rect.x);
+      y0 = std::min(y0, q.rect.y);
+      x1 = std::max(x1, q.rect.x + q.rect.w);
+      y1 = std::max(y1, q.rect.y + q.rect.h);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+};
+FontAtlas* FontAtlasTest::font = nullptr;
+
+TEST_F(FontAtlasTest, AlignsALineInItsRectAndCentresItVertically) {
+  const Rect r{100, 50, 400, 80};
+  const Rect left = bounds(font->layout("Cash 500", 32, r, TextAlign::left));
+  const Rect right = bounds(font->layout("Cash 500", 32, r, TextAlign::right));
+  const Rect centre = bounds(font->layout("Cash 500", 32, r, TextAlign::center));
+  EXPECT_NEAR(left.x, r.x, 4);
+  EXPECT_NEAR(right.x + right.w, r.x + r.w, 4);
+  EXPECT_NEAR(centre.x + centre.w * 0.5f, r.x + r.w * 0.5f, 3);
+  EXPECT_NEAR(centre.y + centre.h * 0.5f, r.y + r.h * 0.5f, 6);
+  EXPECT_NEAR(left.w, right.w, 0.01);
+}
+
+TEST_F(FontAtlasTest, WrapsWordsToTheRectsWidth) {
+  const Rect r{0, 0, 200, 300};
+  const std::string text = "Drive to the marked place before the time runs out";
+  const auto quads = font->layout(text, 24, r, TextAlign::left);
+  const Rect b = bounds(quads);
+  EXPECT_LE(b.x + b.w, r.w + 1);
+  EXPECT_GT(b.h, 3 * 24);  // several lines
+  EXPECT_EQ(quads.size(), static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; })));
+  // Smaller text grows with the size it is drawn at.
+  EXPECT_NEAR(font->line_width("Go", 56), 2 * font->line_width("Go", 28), 0.01);
+}
+
+TEST_F(FontAtlasTest, ShowsOnlyTheVisibleCharactersWithoutMovingThem) {
+  const Rect r{0, 0, 600, 60};
+  const auto all = font->layout("MISSION", 30, r, TextAlign::center);
+  const auto part = font->layout("MISSION", 30, r, TextAlign::center, 3);
+  ASSERT_EQ(part.size(), 3u);
+  for (std::size_t i = 0; i < part.size(); ++i) EXPECT_FLOAT_EQ(part[i].rect.x, all[i].rect.x);
+  EXPECT_TRUE(font->layout("MISSION", 30, r, TextAlign::center, 0).empty());
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+  EXPECT_EQ(decode_utf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<char32_t>{'a', 0xE9, 0x20AC}));
+  EXPECT_EQ(decode_utf8("\xFF" "b"), (std::vector<char32_t>{0xFFFD, 'b'}));
+  EXPECT_EQ(decode_utf8("\xE2\x82"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
+}
+
+}  // namespace
+}  // namespace dravoline

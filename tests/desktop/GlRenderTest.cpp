@@ -1,0 +1,253 @@
+// Renderer checks that need OpenGL. GlRender.UnderXvfb runs this same program under Xvfb with
+// only the GlChild tests selected; run directly, those skip.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "Spawn.h"
+#include "desktop/DesktopFrontEnd.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace dravoline {
+namespace {
+
+constexpr const char* kChildVariable = "DRAVOLINE_GL_CHILD";
+
+TEST(GlRender, UnderXvfb) {
+  const std::string xvfb_run = test::find_program("xvfb-run");
+  if (xvfb_run.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  EXPECT_EQ(test::run_program({xvfb_run, "-a", self, "--gtest_filter=GlChild*:*GlPaths*"},
+                              {std::string(kChildVariable) + "=1", test::window_sanitizer_options()}),
+            0);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GlChild : public testing::Test {
+ protected:
+  static constexpr int kW = 320, kH = 180;
+  Engine e;
+  std::unique_ptr<DesktopFrontEnd> front;
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+
+  void SetUp() override {
+    if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs from GlRender.UnderXvfb";
+  }
+  void open(int width = kW, int height = kH) {
+    FrontEndOptions o;
+    o.width = width;
+    o.height = height;
+    o.offscreen = true;
+    o.sound = false;
+    o.open_urls = false;
+    front = std::make_unique<DesktopFrontEnd>(e, o);
+  }
+  void render() {
+    e.frame(1.0 / 60);
+    px = front->capture(w, h);
+  }
+  Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  Camera& camera(Vec3 position, Vec3 euler, RenderingPath path = RenderingPath::forward) {
+    GameObject& c = e.create("Main Camera");
+    c.set_tag("MainCamera");
+    c.set_position(position);
+    c.set_euler_angles(euler);
+    auto& cam = c.add_component<Camera>();
+    cam.rendering_path = path;
+    return cam;
+  }
+  MeshRenderer& box(Vec3 at, Vec4 color, float emission = 0) {
+    GameObject& o = e.create("box");
+    o.set_position(at);
+    auto& m = o.add_component<MeshRenderer>();
+    m.color = color;
+    m.emission = emission;
+    return m;
+  }
+  // Mean x of the pixels where the channel `c` dominates, or -1.
+  double mean_x_where(int c) const {
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Rgb p = at(x, y);
+        const int v[3] = {p.r, p.g, p.b};
+        if (v[c] > 150 && v[(c + 1) % 3] < 100 && v[(c + 2) % 3] < 100) {
+          sum += x;
+          ++count;
+        }
+      }
+    return count ? sum / count : -1;
+  }
+};
+
+TEST_F(GlChild, PlusXAppearsOnTheRightLookingAlongPlusZ) {
+  open();
+  camera({0, 0, 0}, {0, 0, 0});
+  box({2, 0, 6}, {1, 0, 0, 1}, 1);
+  box({-2, 0, 6}, {0, 0, 1, 1}, 1);
+  render();
+  EXPECT_GT(mean_x_where(0), kW * 0.6);
+  EXPECT_LT(mean_x_where(2), kW * 0.4);
+  EXPECT_GE(mean_x_where(2), 0);
+}
+
+class GlPaths : public GlChild, public testing::WithParamInterface<RenderingPath> {};
+
+// Seen from above, a white box shows its sunlit top. Were the faces culled the wrong way round,
+// the camera would see the inside of its shaded bottom instead.
+TEST_P(GlPaths, TheFaceTowardsTheCameraIsDrawnAndLit) {
+  open();
+  camera({0, 6, 0}, {90, 0, 0}, GetParam());
+  box({0, 0, 0}, {1, 1, 1, 1});
+  render();
+  const Rgb c = at(kW / 2, kH / 2);
+  EXPECT_GT(c.r + c.g + c.b, 3 * 200) << c.r << " " << c.g << " " << c.b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GlPaths, testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
+                         [](const testing::TestParamInfo<RenderingPath>& i) {
+                           return i.param == RenderingPath::forward ? "forward" : "vertex_lit";
+                         });
+
+TEST_F(GlChild, EmissiveShapesGlowBrighterThanLitOnes) {
+  open();
+  camera({0, 0, 0}, {0, 0, 0});
+  box({-1.2f, 0, 5}, {0.6f, 0.1f, 0.1f, 1}, 0);
+  box({1.2f, 0, 5}, {0.6f, 0.1f, 0.1f, 1}, 1);
+  render();
+  const Rgb lit = at(kW / 2 - 40, kH / 2), glowing = at(kW / 2 + 40, kH / 2);
+  EXPECT_GT(glowing.r, lit.r + 60);
+}
+
+TEST_F(GlChild, UiIsScaledIntoTheWindowAndLetterboxed) {
+  open(320, 240);  // scale 0.25, bars of 30 px above and below the 16:9 area
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& panel = e.create("panel", &canvas);
+  auto& rt = panel.add_component<RectTransform>();
+  rt.anchor = {0.5f, 0.5f};
+  rt.size = {400, 200};
+  panel.add_component<Image>().color = {0, 1, 0, 1};
+  GameObject& strip = e.create("strip", &canvas);
+  auto& srt = strip.add_component<RectTransform>();
+  srt.anchor = {0, 0};
+  srt.pivot = {0, 0};
+  srt.size = {1280, 40};
+  strip.add_component<Image>().color = {1, 0, 1, 1};
+  render();
+  auto green = [&](int x, int y) { Rgb c = at(x, y); return c.g > 200 && c.r < 50 && c.b < 50; };
+  EXPECT_TRUE(green(160, 120));
+  EXPECT_TRUE(green(160 - 45, 120 + 20));
+  EXPECT_FALSE(green(160, 120 + 30));
+  EXPECT_FALSE(green(160 + 55, 120));
+  const Rgb bar = at(160, 20), top = at(160, 33);
+  EXPECT_FALSE(bar.r > 200 && bar.b > 200 && bar.g < 50);  // the letterbox shows the scene, not UI
+  EXPECT_TRUE(top.r > 200 && top.b > 200 && top.g < 50);
+}
+
+TEST_F(GlChild, RadialFillRunsClockwiseFromTheTop) {
+  open(320, 180);
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& dial = e.create("dial", &canvas);
+  dial.add_component<RectTransform>().size = {400, 400};
+  auto& img = dial.add_component<Image>();
+  img.color = {1, 1, 0, 1};
+  img.fill = ImageFill::radial;
+  img.set_fill_amount(0.25f);
+  render();
+  auto yellow = [&](int x, int y) { Rgb c = at(x, y); return c.r > 200 && c.g > 200 && c.b < 60; };
+  EXPECT_TRUE(yellow(160 + 20, 90 - 20));   // top right: the first quarter
+  EXPECT_FALSE(yellow(160 - 20, 90 - 20));  // top left: the last quarter
+  EXPECT_FALSE(yellow(160 + 20, 90 + 20));
+}
+
+TEST_F(GlChild, TextIsDrawnInItsColour) {
+  open();
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& label = e.create("label", &canvas);
+  label.add_component<RectTransform>().size = {1000, 300};
+  auto& t = label.add_component<Text>();
+  t.text = "MMMM";
+  t.font_size = 200;
+  t.color = {1, 0, 0, 1};
+  render();
+  EXPECT_GT(mean_x_where(0), 0);
+  t.visible_characters = 0;
+  render();
+  EXPECT_LT(mean_x_where(0), 0);
+}
+
+TEST_F(GlChild, ARawImageShowsItsTextureAndANewTextureReplacesIt) {
+  open();
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& banner = e.create("banner", &canvas);
+  banner.add_component<RectTransform>().size = {640, 200};
+  auto& raw = banner.add_component<RawImage>();
+  auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto t = std::make_shared<Texture>();
+    t->width = 4;
+    t->height = 2;
+    for (int i = 0; i < 8; ++i) t->rgba.insert(t->rgba.end(), {r, g, b, 255});
+    return TextureRef(t);
+  };
+  raw.texture = solid(255, 0, 0);
+  render();
+  EXPECT_GT(at(kW / 2, kH / 2).r, 200);
+  raw.texture = solid(0, 0, 255);  // the old one is freed: a new one may take its address
+  render();
+  EXPECT_LT(at(kW / 2, kH / 2).r, 50);
+  EXPECT_GT(at(kW / 2, kH / 2).b, 200);
+}
+
+TEST_F(GlChild, TheMinimapIsDrawnIntoItsRectAroundThePlayer) {
+  open(320, 180);  // scale 0.25
+  GameObject& player = e.create("car");
+  player.set_tag("Player");
+  player.set_position({500, 0, 500});
+  box({500, 0, 500}, {1, 0, 0, 1}, 1).object().set_local_scale({40, 1, 40});
+  GameObject& map = e.create("minimap");
+  e.create("first", &map);
+  GameObject& holder = e.create("holder", &map);
+  holder.add_component<Canvas>();
+  auto& rt = holder.add_component<RectTransform>();
+  rt.anchor = {0, 0};
+  rt.pivot = {0, 0};
+  rt.size = {400, 400};
+  render();
+  // No main camera: sky everywhere but in the map, whose middle shows the red box under the player.
+  const Rgb middle = at(50 - 4, 50 - 4), outside = at(200, 150);
+  EXPECT_GT(middle.r, 200);
+  EXPECT_LT(middle.g, 100);
+  EXPECT_GT(outside.b, outside.r);
+  map.set_active(false);
+  render();
+  EXPECT_LT(at(50 - 4, 50 - 4).r, 200);
+}
+
+}  // namespace
+}  // namespace dravoline

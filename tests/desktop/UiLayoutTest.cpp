@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "desktop/MinimapPlacement.h"
+#include "desktop/ScreenFit.h"
+#include "desktop/UiInteraction.h"
+#include "desktop/UiLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace dravoline {
+namespace {
+
+struct FitCase {
+  int w, h;
+  float scale, x, y;
+};
+
+class ScreenFitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(ScreenFitTest, ScalesUniformlyAndCentres) {
+  const FitCase c = GetParam();
+  const ScreenFit f = ScreenFit::fit(c.w, c.h);
+  EXPECT_FLOAT_EQ(f.scale, c.scale);
+  EXPECT_FLOAT_EQ(f.x, c.x);
+  EXPECT_FLOAT_EQ(f.y, c.y);
+  // The reference screen's far corner lands inside the window, touching one pair of edges.
+  const Vec2 corner = f.to_window(Vec2(1280, 720));
+  EXPECT_LE(corner.x, static_cast<float>(c.w) + 1e-3f);
+  EXPECT_LE(corner.y, static_cast<float>(c.h) + 1e-3f);
+  const Vec2 back = f.to_reference(f.to_window(Vec2(100, 200)));
+  EXPECT_NEAR(back.x, 100, 1e-3);
+  EXPECT_NEAR(back.y, 200, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitTest,
+                         testing::Values(FitCase{1280, 720, 1, 0, 0}, FitCase{640, 480, 0.5f, 0, 60},
+                                         FitCase{2560, 1080, 1.5f, 320, 0}, FitCase{1920, 1080, 1.5f, 0, 0}));
+
+class UiFixture : public testing::Test {
+ protected:
+  Engine e;
+
+  GameObject& canvas(const std::string& name, int sort_order) {
+    GameObject& c = e.create(name);
+    c.add_component<Canvas>().sort_order = sort_order;
+    return c;
+  }
+  GameObject& element(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size) {
+    GameObject& o = e.create(name, &parent);
+    auto& rt = o.add_component<RectTransform>();
+    rt.anchor = {0, 0};
+    rt.pivot = {0, 0};
+    rt.offset = offset;
+    rt.size = size;
+    return o;
+  }
+  Button& button(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, int* clicks) {
+    GameObject& o = element(name, parent, offset, size);
+    o.add_component<Image>().sprite = "panel";
+    auto& b = o.add_component<Button>();
+    b.handlers.push_back([clicks] { ++*clicks; });
+    return b;
+  }
+  UiLayout layout(int w = 1280, int h = 720) {
+    UiLayout l;
+    l.build(e, ScreenFit::fit(w, h));
+    return l;
+  }
+};
+
+TEST_F(UiFixture, RectsFollowTheFitToTheWindow) {
+  GameObject& c = canvas("Canvas", 0);
+  GameObject& panel = element("panel", c, {100, 50}, {200, 100});
+  panel.add_component<Image>();
+  GameObject& label = e.create("label", &panel);  // no rect of its own: takes its parent's
+  label.add_component<Text>().text = "hi";
+
+  const UiLayout l = layout(640, 480);  // scale 0.5, 60 px bars above and below
+  ASSERT_EQ(l.items().size(), 2u);
+  for (const UiItem& it : l.items()) {
+    EXPECT_FLOAT_EQ(it.rect.x, 50);
+    EXPECT_FLOAT_EQ(it.rect.y, 60 + 25);
+    EXPECT_FLOAT_EQ(it.rect.w, 100);
+    EXPECT_FLOAT_EQ(it.rect.h, 50);
+  }
+  EXPECT_EQ(l.items()[0].kind, UiItem::Kind::image);
+  EXPECT_EQ(l.items()[1].kind, UiItem::Kind::text);
+}
+
+TEST_F(UiFixture, DrawsCanvasesBySortOrderAndSkipsWhatIsHidden) {
+  GameObject& top = canvas("Top", 5);
+  element("top_img", top, {0, 0}, {10, 10}).add_component<Image>();
+  GameObject& bottom = canvas("Bottom", -1);
+  element("bottom_img", bottom, {0, 0}, {10, 10}).add_component<Image>();
+  GameObject& hidden = element("hidden", bottom, {0, 0}, {10, 10});
+  hidden.add_component<Image>();
+  hidden.set_active(false);
+  GameObject& off = element("off", bottom, {0, 0}, {10, 10});
+  off.add_component<Image>().set_enabled(false);
+  GameObject& nested = element("nested", bottom, {0, 0}, {10, 10});
+  nested.add_component<Canvas>().set_enabled(false);
+  element("in_nested", nested, {0, 0}, {10, 10}).add_component<Image>();
+
+  const UiLayout l = layout();
+  ASSERT_EQ(l.items().size(), 2u);
+  EXPECT_EQ(l.items()[0].object->name(), "bottom_img");
+  EXPECT_EQ(l.items()[1].object->name(), "top_img");
+}
+
+TEST_F(UiFixture, TopMostButtonWins) {
+  int under = 0, over = 0, high = 0;
+  GameObject& c = canvas("Canvas", 0);
+  button("under", c, {0, 0}, {200, 200}, &under);
+  button("over", c, {100, 100}, {200, 200}, &over);
+  GameObject& later = canvas("Later", 1);  // created later but also drawn later: on top
+  button("high", later, {250, 250}, {100, 100}, &high);
+
+  const UiLayout l = layout();
+  auto name_at = [&](float x, float y) {
+    Button* b = l.button_at({x, y});
+    return b ? b->object().name() : std::string("none");
+  };
+  EXPECT_EQ(name_at(50, 50), "under");
+  EXPECT_EQ(name_at(150, 150), "over");
+  EXPECT_EQ(name_at(275, 275), "high");
+  EXPECT_EQ(name_at(600, 600), "none");
+}
+
+TEST_F(UiFixture, APanelOverAButtonBlocksItAndAButtonsLabelDoesNot) {
+  int clicks = 0;
+  GameObject& c = canvas("Canvas", 0);
+  Button& b = button("b", c, {0, 0}, {200, 200}, &clicks);
+  GameObject& icon = element("icon", b.object(), {10, 10}, {50, 50});
+  icon.add_component<Image>();
+  element("cover", c, {100, 0}, {200, 200}).add_component<Image>().color = {0, 0, 0, 0.5f};
+  element("invisible", c, {0, 150}, {50, 50}).add_component<Image>().color = {0, 0, 0, 0};
+
+  const UiLayout l = layout();
+  EXPECT_EQ(l.button_at({20, 20}), &b);     // on the button's own image child
+  EXPECT_EQ(l.button_at({150, 50}), nullptr);  // under the cover
+  EXPECT_EQ(l.button_at({20, 170}), &b);    // an invisible image does not block
+}
+
+TEST_F(UiFixture, AClickNeedsTheSameButtonUnderTheReleasingPointer) {
+  int a_clicks = 0, b_clicks = 0;
+  GameObject& c = canvas("Canvas", 0);
+  Button& a = button("a", c, {0, 0}, {100, 100}, &a_clicks);
+  button("b", c, {200, 0}, {100, 100}, &b_clicks);
+  UiLayout l = layout();
+  UiInteraction ui(l);
+
+  EXPECT_TRUE(ui.pointer_down(0, {50, 50}));
+  EXPECT_EQ(ui.state(&a), UiInteraction::State::pressed);
+  ui.pointer_up(0, {250, 50});  // slid off onto b
+  EXPECT_EQ(a_clicks + b_clicks, 0);
+
+  EXPECT_TRUE(ui.pointer_down(0, {50, 50}));
+  ui.pointer_up(0, {60, 60});
+  EXPECT_EQ(a_clicks, 1);
+  EXPECT_EQ(ui.state(&a), UiInteraction::State::normal);
+
+  ui.mouse_moved({50, 50});
+  EXPECT_EQ(ui.state(&a), UiInteraction::State::hovered);
+  EXPECT_FALSE(ui.pointer_down(1, {600, 600}));  // nothing there: not the UI's
+}
+
+TEST_F(UiFixture, ANonInteractableButtonTakesThePointerButIsNotClicked) {
+  int clicks = 0;
+  GameObject& c = canvas("Canvas", 0);
+  button("b", c, {0, 0}, {100, 100}, &clicks).interactable = false;
+  UiLayout l = layout();
+  UiInteraction ui(l);
+  EXPECT_TRUE(ui.pointer_down(0, {50, 50}));
+  ui.pointer_up(0, {50, 50});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiFixture, MinimapGoesIntoItsCanvasChildsRect) {
+  GameObject& map = e.create("minimap");
+  e.create("camera", &map);
+  GameObject& holder = e.create("holder", &map);
+  auto& canvas_c = holder.add_component<Canvas>();
+  auto& rt = holder.add_component<RectTransform>();
+  rt.anchor = {0, 1};
+  rt.pivot = {0, 1};
+  rt.offset = {20, -20};
+  rt.size = {200, 200};
+  const ScreenFit fit = ScreenFit::fit(640, 360);
+
+  auto r = minimap_rect(e, fit);
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->x, 10);
+  EXPECT_FLOAT_EQ(r->y, 360 - 10 - 100);
+  EXPECT_FLOAT_EQ(r->w, 100);
+
+  rt.stretch = true;  // no placement: the corner
+  r = minimap_rect(e, fit);
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->x, kDefaultMinimapRect.x * 0.5f);
+
+  canvas_c.set_enabled(false);
+  EXPECT_FALSE(minimap_rect(e, fit));
+  canvas_c.set_enabled(true);
+  map.set_active(false);
+  EXPECT_FALSE(minimap_rect(e, fit));
+}
+
+}  // namespace
+}  // namespace dravoline
