@@ -26,6 +26,7 @@ void UiLayout::build(const Engine& engine, const ScreenFit& fit) {
   items_.clear();
   hits_.clear();
   std::vector<Canvas*> canvases = engine.find_objects_of_type<Canvas>();
+  std::erase_if(canvases, [](const Canvas* c) { return !c->enabled(); });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   const Rect screen{0, 0, RectTransform::kReferenceWidth, RectTransform::kReferenceHeight};

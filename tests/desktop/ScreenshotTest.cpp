@@ -66,13 +66,14 @@ TEST_F(ScreenshotTest, TheRenderTestSceneShowsItsCityAndHud) {
 TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
   const auto scn = dir.path() / "count.scn";
   std::ofstream(scn) << "press Add\npress Add\nframes 2\nexpect text counter_text = 2\n";
-  ASSERT_EQ(screenshot({"--after", "0.1", "--scenario", scn.string()}), 0);
+  ASSERT_EQ(screenshot({"--after", "0.1", "--scene", "RunnerTest", "--scenario", scn.string()}), 0);
   const Picture p = look_at(png);
   EXPECT_EQ(p.width, 1280);
   EXPECT_GT(p.colours, 2u);  // the sky and the counter's glyphs at least
 
   std::ofstream(scn) << "expect text counter_text = 7\n";
-  EXPECT_EQ(screenshot({"--after", "0.1", "--scenario", scn.string()}), 1);  // the scenario's verdict
+  EXPECT_EQ(screenshot({"--after", "0.1", "--scene", "RunnerTest", "--scenario", scn.string()}),
+            1);  // the scenario's verdict
 }
 
 }  // namespace
