@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "gameplay/HudShortcuts.h"
 #include "gameplay/canvas_handler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Camera.h"
@@ -261,6 +262,7 @@ void build_gameplay_scene(Engine& e) {
 
   GameObject& ctl_obj = e.create("canvas_handler");
   auto& ctl = ctl_obj.add_component<canvas_handler>();
+  ctl_obj.add_component<HudShortcuts>();
   for (std::size_t i = 0; i < 10; ++i) {
     ctl.M_Assign_obj.push_back(city.zones[i]);
     ctl.mission_environment.push_back(city.environments[i]);
