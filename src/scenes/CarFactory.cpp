@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
+#include "scenes/MeshParts.h"
 
 namespace dravoline {
 
@@ -18,13 +19,7 @@ constexpr Vec4 kBlue{0.1f, 0.3f, 1.0f, 1};
 
 MeshRenderer& part(GameObject& parent, const char* name, MeshShape shape, Vec3 pos, Vec3 size,
                    Vec4 color) {
-  GameObject& o = parent.engine().create(name, &parent);
-  o.set_local_position(pos);
-  auto& m = o.add_component<MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.color = color;
-  return m;
+  return *mesh_part(parent, name, pos, shape, size, color).get_component<MeshRenderer>();
 }
 
 }  // namespace

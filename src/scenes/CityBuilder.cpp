@@ -7,8 +7,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
+#include "scenes/MeshParts.h"
 #include "world/ActiveFire.h"
 #include "world/Heli_rotate.h"
 
@@ -26,24 +26,6 @@ constexpr Vec4 kFence{0.85f, 0.85f, 0.88f, 1};
 constexpr Vec4 kZone{1.0f, 0.75f, 0.1f, 0.6f};
 constexpr Vec4 kTrackZone{0.2f, 0.9f, 1.0f, 0.6f};
 
-MeshRenderer& mesh(GameObject& o, MeshShape shape, const Vec3& size, const Vec4& color,
-                   float emission = 0) {
-  auto& m = o.add_component<MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.color = color;
-  m.emission = emission;
-  return m;
-}
-
-GameObject& visual(GameObject& parent, const std::string& name, const Vec3& pos, MeshShape shape,
-                   const Vec3& size, const Vec4& color, float emission = 0) {
-  GameObject& o = parent.engine().create(name, &parent);
-  o.set_local_position(pos);
-  mesh(o, shape, size, color, emission);
-  return o;
-}
-
 // A glowing disc on the ground with a trigger volume above it.
 GameObject& zone_marker(GameObject& parent, const std::string& name, const Vec3& pos,
                         const Vec4& color) {
@@ -53,8 +35,8 @@ GameObject& zone_marker(GameObject& parent, const std::string& name, const Vec3&
   trigger.is_trigger = true;
   trigger.size = {8, 4, 8};
   trigger.center = {0, 2, 0};
-  visual(zone, "marker", {0, 0.05f, 0}, MeshShape::cylinder, {8, 0.1f, 8}, color, 0.8f);
-  visual(zone, "beam", {0, 3, 0}, MeshShape::cylinder, {0.6f, 6, 0.6f}, color, 1.0f);
+  mesh_part(zone, "marker", {0, 0.05f, 0}, MeshShape::cylinder, {8, 0.1f, 8}, color, 0.8f);
+  mesh_part(zone, "beam", {0, 3, 0}, MeshShape::cylinder, {0.6f, 6, 0.6f}, color, 1.0f);
   return zone;
 }
 
@@ -85,16 +67,16 @@ void build_streets(GameObject& city, const CityLayout& c) {
   }
   GameObject& streets = city.engine().create("streets", &city);
   for (int i = 0; i <= g.blocks_x; ++i)
-    visual(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z}, MeshShape::plane,
+    mesh_part(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z}, MeshShape::plane,
            {g.street_width, 1, d}, kAsphalt);
   for (int i = 0; i <= g.blocks_z; ++i)
-    visual(streets, "street_z" + std::to_string(i), {mid.x, 0.015f, g.street_z(i)}, MeshShape::plane,
+    mesh_part(streets, "street_z" + std::to_string(i), {mid.x, 0.015f, g.street_z(i)}, MeshShape::plane,
            {w, 1, g.street_width}, kAsphalt);
   for (int i = 0; i <= g.blocks_x; ++i)
-    visual(streets, "line_x" + std::to_string(i), {g.street_x(i), 0.02f, mid.z}, MeshShape::plane,
+    mesh_part(streets, "line_x" + std::to_string(i), {g.street_x(i), 0.02f, mid.z}, MeshShape::plane,
            {0.25f, 1, d}, kLine, 0.2f);
   for (int i = 0; i <= g.blocks_z; ++i)
-    visual(streets, "line_z" + std::to_string(i), {mid.x, 0.025f, g.street_z(i)}, MeshShape::plane,
+    mesh_part(streets, "line_z" + std::to_string(i), {mid.x, 0.025f, g.street_z(i)}, MeshShape::plane,
            {w, 1, 0.25f}, kLine, 0.2f);
 }
 
@@ -113,9 +95,9 @@ void build_blocks(GameObject& city, const CityLayout& c) {
         // An open square for drifting: asphalt with painted circles.
         GameObject& sq = city.engine().create("square_" + id, &blocks);
         sq.set_position(center);
-        visual(sq, "surface", {0, 0.012f, 0}, MeshShape::plane, {g.block_size, 1, g.block_size},
+        mesh_part(sq, "surface", {0, 0.012f, 0}, MeshShape::plane, {g.block_size, 1, g.block_size},
                {0.24f, 0.25f, 0.28f, 1});
-        visual(sq, "circle", {0, 0.03f, 0}, MeshShape::cylinder, {40, 0.01f, 40},
+        mesh_part(sq, "circle", {0, 0.03f, 0}, MeshShape::cylinder, {40, 0.01f, 40},
                {0.32f, 0.33f, 0.36f, 1});
         continue;
       }
@@ -138,9 +120,9 @@ void build_blocks(GameObject& city, const CityLayout& c) {
           GameObject& b = solid_box(blk, "building" + std::to_string(i * per_side + j),
                                     {ox, 0.2f + h / 2, oz}, {fw, h, fw}, color);
           // Rows of lit windows on two faces.
-          visual(b, "windows_s", {0, 0, -fw / 2 - 0.05f}, MeshShape::box, {fw * 0.8f, h * 0.85f, 0.05f},
+          mesh_part(b, "windows_s", {0, 0, -fw / 2 - 0.05f}, MeshShape::box, {fw * 0.8f, h * 0.85f, 0.05f},
                  {0.9f, 0.85f, 0.55f, 1}, 0.25f);
-          visual(b, "windows_e", {fw / 2 + 0.05f, 0, 0}, MeshShape::box, {0.05f, h * 0.85f, fw * 0.8f},
+          mesh_part(b, "windows_e", {fw / 2 + 0.05f, 0, 0}, MeshShape::box, {0.05f, h * 0.85f, fw * 0.8f},
                  {0.9f, 0.85f, 0.55f, 1}, 0.25f);
         }
       }
@@ -175,7 +157,7 @@ void build_harbour(GameObject& city, const CityLayout& c, CityObjects& out) {
             {h.width, 1, h.length}, {0.3f, 0.28f, 0.22f, 1});
   GameObject& water = city.engine().create("water", &harbour);
   water.set_position({x, h.water_level, h.quay_z - h.length / 2});
-  mesh(water, MeshShape::plane, {h.width, 1, h.length}, kWater, 0.15f);
+  add_mesh(water, MeshShape::plane, {h.width, 1, h.length}, kWater, 0.15f);
   auto& volume = water.add_component<BoxCollider>();
   volume.is_trigger = true;
   volume.size = {h.width, h.water_depth, h.length};
@@ -194,7 +176,7 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
     const std::string n = std::to_string(i + 1);
     GameObject& area = city.engine().create("track_area" + n, &tracks);
     area.set_position(t.center);
-    visual(area, "surface", {0, 0.02f, 0}, MeshShape::plane, {t.size.x, 1, t.size.y},
+    mesh_part(area, "surface", {0, 0.02f, 0}, MeshShape::plane, {t.size.x, 1, t.size.y},
            {0.2f, 0.2f, 0.24f, 1});
     // The fence around the track.
     const float hx = t.size.x / 2, hz = t.size.y / 2;
@@ -207,7 +189,7 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
               {0.25f, 0.45f, 0.22f, 1});
     for (int k = 0; k < 8; ++k) {
       const float a = static_cast<float>(k) * kPi / 4;
-      visual(area, "cone" + std::to_string(k),
+      mesh_part(area, "cone" + std::to_string(k),
              {std::cos(a) * t.size.x * 0.3f, 0.4f, std::sin(a) * t.size.y * 0.3f}, MeshShape::cone,
              {0.5f, 0.8f, 0.5f}, {1, 0.45f, 0.05f, 1}, 0.2f);
     }
@@ -234,7 +216,7 @@ GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& p
   GameObject& o = parent.engine().create(name, &parent);
   o.set_local_position(position);
   if (yaw != 0 || pitch != 0) o.set_local_euler_angles({pitch, yaw, 0});
-  mesh(o, MeshShape::box, size, color);
+  add_mesh(o, MeshShape::box, size, color);
   o.add_component<BoxCollider>().size = size;
   return o;
 }
@@ -265,13 +247,13 @@ CityObjects build_city(Engine& e, const CityLayout& c) {
   for (std::size_t i = 0; i < c.helicopters.size(); ++i) {
     GameObject& heli = e.create("helicopter" + std::to_string(i), &props);
     heli.set_position(c.helicopters[i]);
-    visual(heli, "body", {0, 0, 0}, MeshShape::sphere, {3, 2.6f, 6}, {0.1f, 0.15f, 0.35f, 1});
-    visual(heli, "tail", {0, 0.3f, -5}, MeshShape::box, {0.5f, 0.6f, 5}, {0.1f, 0.15f, 0.35f, 1});
-    GameObject& main = visual(heli, "main_rotor", {0, 1.6f, 0}, MeshShape::box, {12, 0.1f, 0.5f},
+    mesh_part(heli, "body", {0, 0, 0}, MeshShape::sphere, {3, 2.6f, 6}, {0.1f, 0.15f, 0.35f, 1});
+    mesh_part(heli, "tail", {0, 0.3f, -5}, MeshShape::box, {0.5f, 0.6f, 5}, {0.1f, 0.15f, 0.35f, 1});
+    GameObject& main = mesh_part(heli, "main_rotor", {0, 1.6f, 0}, MeshShape::box, {12, 0.1f, 0.5f},
                               {0.1f, 0.1f, 0.1f, 1});
-    GameObject& back = visual(heli, "back_rotor", {0.4f, 0.6f, -7.3f}, MeshShape::box,
+    GameObject& back = mesh_part(heli, "back_rotor", {0.4f, 0.6f, -7.3f}, MeshShape::box,
                               {0.1f, 2.2f, 0.3f}, {0.1f, 0.1f, 0.1f, 1});
-    visual(heli, "searchlight", {0, -1.3f, 2}, MeshShape::sphere, {0.6f, 0.6f, 0.6f}, {1, 1, 0.9f, 1},
+    mesh_part(heli, "searchlight", {0, -1.3f, 2}, MeshShape::sphere, {0.6f, 0.6f, 0.6f}, {1, 1, 0.9f, 1},
            1);
     auto& rot = heli.add_component<Heli_rotate>();
     rot.main_rotor = &main;
@@ -285,12 +267,12 @@ CityObjects build_city(Engine& e, const CityLayout& c) {
     near.size = {30, 6, 30};
     near.center = {0, 3, 0};
     GameObject& flames = e.create("flames", &fire);
-    visual(flames, "flame_core", {0, 1.2f, 0}, MeshShape::cone, {2.2f, 2.6f, 2.2f},
+    mesh_part(flames, "flame_core", {0, 1.2f, 0}, MeshShape::cone, {2.2f, 2.6f, 2.2f},
            {1, 0.45f, 0.05f, 1}, 1);
-    visual(flames, "flame_tip", {0, 2.4f, 0}, MeshShape::cone, {1.2f, 1.8f, 1.2f},
+    mesh_part(flames, "flame_tip", {0, 2.4f, 0}, MeshShape::cone, {1.2f, 1.8f, 1.2f},
            {1, 0.85f, 0.2f, 1}, 1);
     flames.set_active(false);
-    visual(fire, "wreck", {0, 0.4f, 0}, MeshShape::box, {2, 0.8f, 4}, {0.15f, 0.12f, 0.1f, 1});
+    mesh_part(fire, "wreck", {0, 0.4f, 0}, MeshShape::box, {2, 0.8f, 4}, {0.15f, 0.12f, 0.1f, 1});
     fire.add_component<ActiveFire>();
   }
   return out;
