@@ -4,6 +4,7 @@
 #include "menu/MainMenu_handler.h"
 #include "platform/ads_sdk/RewardedVideo.h"
 #include "platform/core/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/store/PrefsStore.h"
 #include "support/GameFixture.h"
 
@@ -80,6 +81,14 @@ TEST(Menu, EachCompletedRewardedVideoCreditsOneVideoAndTheNextOneLoads) {
   // One loaded at the start, one after the first video closed, and a third on its way.
   EXPECT_EQ(fx.log_count("HandleRewardBasedVideoLoaded event received"), 2);
   EXPECT_TRUE(AdmobManager::instance->rewardBasedVideo->is_loading());
+}
+
+TEST(Menu, ALockedCarShowsItsVideoProgressBar) {
+  GameFixture fx;
+  ASSERT_EQ(fx.run("wait 7\npress Next\npress Next\npress Next\npress Next\n"),
+            ScenarioRunner::kPassed);
+  EXPECT_FLOAT_EQ(MainMenu_handler::instance->VideosFillimg->fill_amount(), 35.0f / 40.0f);
+  EXPECT_TRUE(MainMenu_handler::instance->VideosFillimg->object().active_in_hierarchy());
 }
 
 TEST(Menu, TheVisitRaisesTheVideoCountTo35WithoutLoweringIt) {
