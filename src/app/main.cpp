@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -24,11 +27,25 @@ int run_headless(const CommandLine& cl) {
   return runner.run_file(cl.scenario);
 }
 
+// The demo buys, selects and drifts: it plays in a folder of its own, so the player's progress
+// stays as it was (unless --data-dir names a folder for it).
 int run_demo(const CommandLine& cl) {
   std::cout << "No display: running the built-in demo headless.\n";
   CommandLine demo = cl;
   demo.scenario = (assets_dir() / "demo.scn").string();
-  return run_headless(demo);
+  if (!demo.data_dir.empty()) return run_headless(demo);
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("dravoline-demo-" + std::to_string(::getpid()));
+  demo.data_dir = dir.string();
+  int status = 2;
+  try {
+    status = run_headless(demo);
+  } catch (...) {
+    std::filesystem::remove_all(dir);
+    throw;
+  }
+  std::filesystem::remove_all(dir);
+  return status;
 }
 
 }  // namespace
