@@ -66,6 +66,16 @@ void build_car_model(GameObject& root, int index) {
                       {0.35f, 0.12f, 0.04f}, Vec4{1, 1, 0.85f, 1});
   head_r.emission = 0.8f;
 
+  for (float side : {-1.0f, 1.0f}) {
+    auto& tail = part(body, side < 0 ? "taillight_l" : "taillight_r", MeshShape::box,
+                      {side * s.x * 0.36f, body_y + 0.05f, -s.z * 0.5f}, {0.3f, 0.1f, 0.04f},
+                      Vec4{0.9f, 0.05f, 0.05f, 1});
+    tail.emission = 0.6f;
+    part(body, side < 0 ? "mirror_l" : "mirror_r", MeshShape::box,
+         {side * (s.x * 0.5f + 0.08f), body_y + s.y * 0.32f, s.z * 0.18f}, {0.16f, 0.1f, 0.14f},
+         look.body);
+  }
+
   const float wx = s.x * 0.5f - 0.12f;
   const float wz = s.z * 0.34f;
   const Vec3 wheel_pos[4] = {{-wx, r, wz}, {wx, r, wz}, {-wx, r, -wz}, {wx, r, -wz}};

@@ -50,6 +50,8 @@ void build_room(Engine& e) {
   add("wall_back", MeshShape::box, {0, 4, 12}, {40, 8, 0.4f}, {0.3f, 0.33f, 0.4f, 1});
   add("wall_left", MeshShape::box, {-14, 4, 0}, {0.4f, 8, 40}, {0.28f, 0.3f, 0.36f, 1});
   add("wall_right", MeshShape::box, {14, 4, 0}, {0.4f, 8, 40}, {0.28f, 0.3f, 0.36f, 1});
+  add("wall_front", MeshShape::box, {0, 4, -14}, {40, 8, 0.4f}, {0.28f, 0.3f, 0.36f, 1});
+  add("ceiling", MeshShape::box, {0, 8.2f, 0}, {40, 0.4f, 40}, {0.2f, 0.21f, 0.25f, 1});
   add("stripe_back", MeshShape::box, {0, 2.2f, 11.7f}, {40, 0.3f, 0.1f}, {0.1f, 0.3f, 1, 1}, 0.9f);
   for (int i = 0; i < 4; ++i)
     add(("ceiling_lamp" + std::to_string(i)).c_str(), MeshShape::box,
