@@ -83,7 +83,7 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     throw DesktopError(e.what());
   }
 
-  input_ = std::make_unique<InputMapper>(engine_.input(), &interaction_);
+  input_ = std::make_unique<InputMapper>(engine_.input(), &ads_);
   input_->set_window_size(width_, height_);
   if (options_.sound) {
     audio_ = SdlAudio::open(engine_.log());
@@ -140,6 +140,7 @@ void DesktopFrontEnd::apply_screen_state() {
   s.width = width_;
   s.height = height_;
   input_->set_window_size(width_, height_);
+  ads_.set_window_size(width_, height_);
 }
 
 bool DesktopFrontEnd::pump_events() {
@@ -168,7 +169,18 @@ bool DesktopFrontEnd::pump_events() {
       engine_.screen().fullscreen = !engine_.screen().fullscreen;
   }
   apply_screen_state();
-  if (!options_.offscreen) input_->begin_frame();
+  if (!options_.offscreen) {
+    // A full-screen ad coming up takes the pointers from whatever they were holding, without
+    // clicks (as an ad's window over the game's would).
+    const bool ad_up = ads_.full_screen_up();
+    if (ad_up && !ad_was_up_) input_->release_pointers();
+    ad_was_up_ = ad_up;
+    if (interaction_.press_areas_busy()) {
+      layout_.build(engine_, ScreenFit::fit(width_, height_));
+      interaction_.update_press_areas(engine_);
+    }
+    input_->begin_frame();
+  }
   return open;
 }
 
@@ -204,6 +216,7 @@ void DesktopFrontEnd::render() {
                     {1.0f, 0.85f, 0.2f, 1.0f});
   }
   ui_->draw(layout_, options_.offscreen ? nullptr : &interaction_);
+  ads_.draw(*ui_);
   ui_->end();
   if (!options_.offscreen) SDL_GL_SwapWindow(window_);
 }

@@ -2,7 +2,8 @@
 // The desktop front end of one engine: an SDL2 window with an OpenGL 3.3 core context, the
 // scene and UI renderers, input from keyboard, game controllers, mouse and touch, sound, and
 // the system's URL opener. It installs itself as the engine's render hook, audio backend and
-// URL backend, and takes them away again when it goes.
+// URL backend, and takes them away again when it goes. The ad network stand-in's banners and
+// full-screen ads are drawn over the game and take the pointers they cover.
 
 #include <SDL2/SDL.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/AdOverlay.h"
 #include "desktop/InputMapper.h"
 #include "desktop/UiInteraction.h"
 #include "desktop/UiLayout.h"
@@ -90,6 +92,8 @@ class DesktopFrontEnd {
   std::unique_ptr<UiRenderer> ui_;
   UiLayout layout_;
   UiInteraction interaction_{layout_};
+  AdOverlay ads_{engine_, &interaction_};  // in front of the UI for pointers
+  bool ad_was_up_ = false;
   std::unique_ptr<InputMapper> input_;
   std::unique_ptr<SdlAudio> audio_;
   std::function<void()> focus_lost_;

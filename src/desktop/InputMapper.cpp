@@ -157,7 +157,11 @@ void InputMapper::pointer_down(long long key, Vec2 window) {
 
 void InputMapper::pointer_move(long long key, Vec2 window, Vec2 delta) {
   auto p = pointers_.find(key);
-  if (p == pointers_.end() || p->second != Pointer::touch) return;
+  if (p == pointers_.end()) return;
+  if (p->second == Pointer::ui) {
+    ui_->pointer_moved(key == kMouseKey ? PointerTarget::kMouse : static_cast<int>(key), window);
+    return;
+  }
   TrackedTouch& t = touches_.at(key);
   t.position = to_touch_space(window);
   t.moved += Vec2(delta.x, -delta.y);
@@ -221,6 +225,10 @@ void InputMapper::begin_frame() {
 void InputMapper::release_all() {
   for (SDL_Keycode k : std::set<SDL_Keycode>(held_)) key(k, false);
   trigger_left_ = trigger_right_ = stick_x_ = 0;
+  release_pointers();
+}
+
+void InputMapper::release_pointers() {
   for (auto& [k, p] : pointers_) {
     if (p == Pointer::touch) touches_.at(k).lifted = true;
     // Off every button: released without a click.

@@ -41,6 +41,9 @@ class InputMapper {
   void begin_frame();
   // Lets go of everything held, for when the window loses focus.
   void release_all();
+  // Lets go of every pointer (touches end, UI pointers go up off every button), for when
+  // something comes over the screen that takes the pointers.
+  void release_pointers();
 
  private:
   struct TrackedTouch {

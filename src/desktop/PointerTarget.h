@@ -15,6 +15,8 @@ class PointerTarget {
   // it goes up.
   virtual bool pointer_down(int pointer, Vec2 window) = 0;
   virtual void pointer_up(int pointer, Vec2 window) = 0;
+  // A pointer that this target owns moved (a finger sliding from one pad to the next).
+  virtual void pointer_moved(int /*pointer*/, Vec2 /*window*/) {}
   // Where the mouse is (for hover tints).
   virtual void mouse_moved(Vec2 window) = 0;
 };

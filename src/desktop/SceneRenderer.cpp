@@ -11,6 +11,7 @@
 #include "desktop/SceneShaders.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LensFlare.h"
 
 namespace dravoline {
 
@@ -33,11 +34,19 @@ std::array<Vec4, 6> frustum_planes(const glm::mat4& m) {
   return p;
 }
 
+bool in_frustum(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
     : vertex_lit_(scene_shaders::kVertexLitVs, scene_shaders::kVertexLitFs),
       forward_(scene_shaders::kForwardVs, scene_shaders::kForwardFs),
+      depth_(scene_shaders::kDepthVs, scene_shaders::kDepthFs),
+      flare_(scene_shaders::kFlareVs, scene_shaders::kFlareFs),
       light_(glm::normalize(Vec3(-0.35f, 0.8f, -0.45f))) {
   for (std::size_t s = 0; s < kShapes.size(); ++s) {
     const MeshData data = build_mesh(kShapes[s]);
@@ -65,21 +74,30 @@ SceneRenderer::SceneRenderer()
 
     glGenBuffers(1, &m.instances);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    for (GLuint col = 0; col < 4; ++col) {
-      glEnableVertexAttribArray(3 + col);
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offsetof(Instance, model) + col * sizeof(Vec4)));
-      glVertexAttribDivisor(3 + col, 1);
+    for (GLuint a = 3; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
     }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, emission)));
-    glVertexAttribDivisor(8, 1);
+    point_instances(0);
   }
+
+  // The flares' quad: a triangle strip over the corners (−1…1 each way).
+  glGenVertexArrays(1, &flare_vao_);
+  glBindVertexArray(flare_vao_);
+  const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glGenBuffers(1, &flare_quad_);
+  glBindBuffer(GL_ARRAY_BUFFER, flare_quad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &flare_instances_);
+  glBindBuffer(GL_ARRAY_BUFFER, flare_instances_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Flare), reinterpret_cast<void*>(offsetof(Flare, centre_size)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Flare), reinterpret_cast<void*>(offsetof(Flare, color)));
+  glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
 }
 
@@ -90,16 +108,40 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &m.instances);
     glDeleteVertexArrays(1, &m.vao);
   }
+  glDeleteBuffers(1, &flare_quad_);
+  glDeleteBuffers(1, &flare_instances_);
+  glDeleteVertexArrays(1, &flare_vao_);
+}
+
+// Points the bound vertex array's instance attributes (3…8) at the instance buffer bound to
+// GL_ARRAY_BUFFER, from instance `first` on, so one upload serves every range drawn from it.
+void SceneRenderer::point_instances(std::size_t first) {
+  const std::size_t base = first * sizeof(Instance);
+  for (GLuint col = 0; col < 4; ++col)
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(Vec4)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, emission)));
 }
 
 void SceneRenderer::collect(const Engine& engine) {
   for (auto& list : items_) list.clear();
+  flares_.clear();
   for (const GameObject* root : engine.roots())
     if (root->active_self()) walk(*root, glm::mat4(1));
 }
 
 void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
   const glm::mat4 world = parent * local_matrix(o);
+  // A lit flare also lights the lamp it sits on.
+  float glow = 0;
+  for (const auto& c : o.components())
+    if (const auto* f = dynamic_cast<const LensFlare*>(c.get()); f && f->is_active_and_enabled() && f->brightness > 0) {
+      glow = std::max(glow, f->brightness);
+      flares_.push_back({Vec4(Vec3(world[3]), f->radius * f->brightness), f->color});
+    }
   for (const auto& c : o.components()) {
     const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
     if (!mr || !mr->is_active_and_enabled()) continue;
@@ -107,21 +149,52 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
     const float r2 = glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
                      glm::dot(Vec3(model[2]), Vec3(model[2]));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
-        {{model, mr->color, glm::clamp(mr->emission, 0.0f, 1.0f)}, Vec3(model[3]), 0.5f * std::sqrt(r2),
+        {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)}, Vec3(model[3]), 0.5f * std::sqrt(r2),
          mr->color.w < 0.999f});
   }
   for (const GameObject* ch : o.children())
     if (ch->active_self() && !ch->destroyed()) walk(*ch, world);
 }
 
-void SceneRenderer::draw(const View& view, const GlProgram& program) {
-  program.use();
-  glUniformMatrix4fv(program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
-  glUniform3fv(program.uniform("u_light_dir"), 1, glm::value_ptr(light_));
-  glUniform3fv(program.uniform("u_eye"), 1, glm::value_ptr(view.eye));
-  glUniform1f(program.uniform("u_fog_density"), view.fog_density);
+void SceneRenderer::upload(const View& view) {
   const auto planes = frustum_planes(view.view_proj);
+  for (std::size_t s = 0; s < meshes_.size(); ++s) {
+    const std::vector<Item>& items = items_[s];
+    Range& range = ranges_[s];
+    scratch_.clear();
+    // Near things first, so that the depth test spares the shading of what they hide; see-through
+    // things far first, so that they blend over each other properly.
+    for (bool transparent : {false, true}) {
+      order_.clear();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.transparent == transparent && in_frustum(planes, it.centre, it.radius))
+          order_.push_back({glm::dot(it.centre - view.eye, it.centre - view.eye), i});
+      }
+      if (transparent) std::sort(order_.begin(), order_.end(), std::greater<>());
+      else std::sort(order_.begin(), order_.end());
+      for (auto& [d, i] : order_) scratch_.push_back(items[i].instance);
+      (transparent ? range.transparent : range.opaque) = static_cast<GLsizei>(order_.size());
+    }
+    drawn_ += scratch_.size();
+    if (scratch_.empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, meshes_[s].instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data(),
+                 GL_STREAM_DRAW);
+  }
+}
 
+void SceneRenderer::draw_range(std::size_t shape, GLsizei first, GLsizei count) {
+  if (count <= 0) return;
+  const Mesh& m = meshes_[shape];
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  point_instances(static_cast<std::size_t>(first));
+  glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, count);
+}
+
+void SceneRenderer::draw(const View& view, const GlProgram& program, bool depth_first) {
+  upload(view);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -129,39 +202,28 @@ void SceneRenderer::draw(const View& view, const GlProgram& program) {
   // Our triangles wind counter-clockwise about their outward normals in a left-handed world,
   // which puts the faces that look at the camera clockwise on screen.
   glFrontFace(GL_CW);
-  for (bool transparent : {false, true}) {
-    if (transparent) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    for (std::size_t s = 0; s < meshes_.size(); ++s) {
-      order_.clear();
-      const std::vector<Item>& items = items_[s];
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
-        if (it.transparent != transparent) continue;
-        bool inside = true;
-        for (const Vec4& p : planes) inside = inside && glm::dot(Vec3(p), it.centre) + p.w >= -it.radius;
-        if (inside) order_.push_back({glm::dot(it.centre - view.eye, it.centre - view.eye), i});
-      }
-      if (order_.empty()) continue;
-      // Near things first, so that the depth test spares the shading of what they hide; see-through
-      // things far first, so that they blend over each other properly.
-      if (transparent) std::sort(order_.begin(), order_.end(), std::greater<>());
-      else std::sort(order_.begin(), order_.end());
-      scratch_.clear();
-      for (auto& [d, i] : order_) scratch_.push_back(items[i].instance);
-      drawn_ += scratch_.size();
-      const Mesh& m = meshes_[s];
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)),
-                   scratch_.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(scratch_.size()));
-    }
+
+  if (depth_first) {
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, 0, ranges_[s].opaque);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);  // the depth is all there: only the nearest surface passes
   }
+
+  program.use();
+  glUniformMatrix4fv(program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
+  glUniform3fv(program.uniform("u_light_dir"), 1, glm::value_ptr(light_));
+  glUniform3fv(program.uniform("u_eye"), 1, glm::value_ptr(view.eye));
+  glUniform1f(program.uniform("u_fog_density"), view.fog_density);
+  for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, 0, ranges_[s].opaque);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, ranges_[s].opaque, ranges_[s].transparent);
+
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -169,8 +231,38 @@ void SceneRenderer::draw(const View& view, const GlProgram& program) {
   glBindVertexArray(0);
 }
 
+void SceneRenderer::draw_flares(const View& view) {
+  const auto planes = frustum_planes(view.view_proj);
+  scratch_flares_.clear();
+  for (const Flare& f : flares_)
+    if (in_frustum(planes, Vec3(f.centre_size), f.centre_size.w)) scratch_flares_.push_back(f);
+  flares_drawn_ = scratch_flares_.size();
+  if (scratch_flares_.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  flare_.use();
+  glUniformMatrix4fv(flare_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
+  glUniform3fv(flare_.uniform("u_right"), 1, glm::value_ptr(view.right));
+  glUniform3fv(flare_.uniform("u_up"), 1, glm::value_ptr(view.up));
+  glUniform3fv(flare_.uniform("u_eye"), 1, glm::value_ptr(view.eye));
+  glUniform1f(flare_.uniform("u_fog_density"), view.fog_density);
+  glBindVertexArray(flare_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, flare_instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_flares_.size() * sizeof(Flare)),
+               scratch_flares_.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(scratch_flares_.size()));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+}
+
 bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   drawn_ = 0;
+  flares_drawn_ = 0;
   glViewport(0, 0, width, height);
   glClearColor(scene_shaders::kSkyColor[0], scene_shaders::kSkyColor[1], scene_shaders::kSkyColor[2], 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -185,12 +277,15 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
 
   const GameObject& co = camera->object();
   const Vec3 eye = co.position();
-  const glm::mat4 view = glm::mat4_cast(glm::inverse(co.rotation())) * glm::translate(glm::mat4(1), -eye);
+  const Quat rotation = co.rotation();
+  const glm::mat4 view = glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1), -eye);
   const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->field_of_view), aspect,
                                                camera->near_clip, camera->far_clip);
-  const View v{proj * view, eye, 0.0025f};
-  draw(v, camera->rendering_path == RenderingPath::vertex_lit ? vertex_lit_ : forward_);
+  const View v{proj * view, eye, 0.0025f, rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0)};
+  const bool per_pixel = camera->rendering_path != RenderingPath::vertex_lit;
+  draw(v, per_pixel ? forward_ : vertex_lit_, per_pixel);
+  draw_flares(v);
   return true;
 }
 
@@ -216,7 +311,7 @@ void SceneRenderer::render_minimap(const Engine& engine, const Rect& rect, int f
   const Vec3 eye = centre + Vec3(0, 200, 0);
   const glm::mat4 view = glm::lookAtLH(eye, centre, glm::normalize(heading));
   const glm::mat4 proj = glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, 1.0f, 400.0f);
-  draw(View{proj * view, eye, 0.0f}, vertex_lit_);
+  draw(View{proj * view, eye, 0.0f}, vertex_lit_, false);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Draws the scene's MeshRenderers: one vertex buffer per shape, one instanced draw per shape
-// and pass (opaque, then see-through), culled against the view. Lighting is one directional
-// light with sky and ground ambient; the camera's rendering path picks per-vertex or per-pixel
-// lighting. Also draws the minimap, a top-down view around the player.
+// Draws the scene's MeshRenderers: one vertex buffer per shape, culled against the view and
+// uploaded once per view (opaque instances near to far, then see-through ones far to near), one
+// instanced draw per shape and pass. Lighting is one directional light with sky and ground
+// ambient; the camera's rendering path picks per-vertex or per-pixel lighting. The per-pixel path
+// lays down depth first, so that a software rasteriser shades each pixel once. Active lens flares
+// glow as additive halos over the main view, and light up the lamp they sit on. Also draws the
+// minimap, a top-down view around the player.
 
 #include <array>
 #include <utility>
@@ -29,7 +32,7 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Gathers this frame's meshes with their world transforms.
+  // Gathers this frame's meshes and lens flares with their world transforms.
   void collect(const Engine& engine);
   // The view from the active camera tagged "MainCamera" over the whole viewport (width × height);
   // clears to the sky either way. False when there is no such camera.
@@ -40,7 +43,9 @@ class SceneRenderer {
 
   // Direction towards the light (normalised here).
   void set_light_direction(const Vec3& towards_light) { light_ = glm::normalize(towards_light); }
+  // Instances drawn by the last views since render_main began (shapes and flares).
   std::size_t last_drawn() const { return drawn_; }
+  std::size_t last_flares() const { return flares_drawn_; }
 
  private:
   struct Instance {
@@ -54,26 +59,42 @@ class SceneRenderer {
     float radius;
     bool transparent;
   };
+  struct Flare {
+    Vec4 centre_size;  // world position, halo radius
+    Vec4 color;
+  };
   struct Mesh {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei index_count = 0;
+  };
+  // A shape's visible instances in its instance buffer: opaque first, then see-through.
+  struct Range {
+    GLsizei opaque = 0, transparent = 0;
   };
   struct View {
     glm::mat4 view_proj;
     Vec3 eye;
     float fog_density;
+    Vec3 right{1, 0, 0}, up{0, 1, 0};  // the camera's axes, for the flares
   };
 
+  static void point_instances(std::size_t first);
   void walk(const GameObject& o, const glm::mat4& parent);
-  void draw(const View& view, const GlProgram& program);
+  void upload(const View& view);
+  void draw_range(std::size_t shape, GLsizei first, GLsizei count);
+  void draw(const View& view, const GlProgram& program, bool depth_first);
+  void draw_flares(const View& view);
 
   std::array<Mesh, 6> meshes_;
   std::array<std::vector<Item>, 6> items_;   // by shape
+  std::array<Range, 6> ranges_;
+  std::vector<Flare> flares_, scratch_flares_;
   std::vector<Instance> scratch_;
   std::vector<std::pair<float, std::size_t>> order_;  // distance² from the eye, item
-  GlProgram vertex_lit_, forward_;
+  GlProgram vertex_lit_, forward_, depth_, flare_;
+  GLuint flare_vao_ = 0, flare_quad_ = 0, flare_instances_ = 0;
   Vec3 light_;
-  std::size_t drawn_ = 0;
+  std::size_t drawn_ = 0, flares_drawn_ = 0;
 };
 
 }  // namespace dravoline

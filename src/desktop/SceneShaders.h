@@ -1,6 +1,9 @@
 #pragma once
 // GLSL of the scene renderer: per-vertex (vertex-lit) and per-pixel (forward) lighting share one
-// lighting function, so both paths light alike and differ only in where it runs.
+// lighting function, so both paths light alike and differ only in where it runs. Every program
+// that draws the scene's shapes places them with the same invariant position, so the depth-only
+// pass and the shaded pass after it agree to the bit. The specular power is multiplied out:
+// software rasterisers pay dearly for pow().
 
 namespace dravoline::scene_shaders {
 
@@ -15,6 +18,7 @@ namespace dravoline::scene_shaders {
   "layout(location = 7) in vec4 i_color;\n"                                  \
   "layout(location = 8) in float i_emission;\n"                              \
   "uniform mat4 u_view_proj;\n"                                              \
+  "invariant gl_Position;\n"                                                 \
   "vec3 world_normal(mat4 m, vec3 n) {\n"                                    \
   "  vec3 s = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));\n" \
   "  return normalize(mat3(m) * (n / max(s, vec3(1e-8))));\n"                \
@@ -32,7 +36,8 @@ namespace dravoline::scene_shaders {
   "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) {\n"             \
   "  float diffuse = max(dot(n, u_light_dir), 0.0);\n"                       \
   "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                  \
-  "  float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.2 : 0.0;\n" \
+  "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n" \
+  "  float spec = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"              \
   "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * spec;\n"    \
   "  return mix(lit, albedo * (1.0 + emission), emission);\n"                \
   "}\n"                                                                      \
@@ -90,6 +95,57 @@ inline constexpr const char* kForwardFs =
     "void main() {\n"
     "  vec3 c = shade(v_color.rgb, normalize(v_normal), normalize(v_half), v_emission);\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
+    "}\n";
+
+// Depth only, before the forward pass: each pixel is then shaded once, by its nearest surface.
+inline constexpr const char* kDepthVs =
+    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS
+    "void main() {\n"
+    "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
+    "  vec4 w = m * vec4(a_position, 1.0);\n"
+    "  gl_Position = u_view_proj * w;\n"
+    "}\n";
+
+inline constexpr const char* kDepthFs =
+    "#version 330 core\n"
+    "void main() {}\n";
+
+// Lens flares: camera-facing quads added onto the picture, pulled towards the eye by their size
+// so the lamp that they surround does not cut them, and faded by the fog like what they light.
+inline constexpr const char* kFlareVs =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 a_corner;\n"
+    "layout(location = 1) in vec4 i_centre_size;\n"
+    "layout(location = 2) in vec4 i_color;\n"
+    "uniform mat4 u_view_proj;\n"
+    "uniform vec3 u_right;\n"
+    "uniform vec3 u_up;\n"
+    "uniform vec3 u_eye;\n"
+    "uniform float u_fog_density;\n"
+    "out vec2 v_corner;\n"
+    "out vec3 v_color;\n"
+    "void main() {\n"
+    "  vec3 c = i_centre_size.xyz;\n"
+    "  float s = i_centre_size.w;\n"
+    "  float d = distance(c, u_eye);\n"
+    "  vec3 towards_eye = d > 1e-4 ? (u_eye - c) / d : vec3(0.0);\n"
+    "  vec3 p = c + towards_eye * min(s, d * 0.5) + (u_right * a_corner.x + u_up * a_corner.y) * s;\n"
+    "  v_corner = a_corner;\n"
+    "  v_color = i_color.rgb * i_color.a * exp(-d * u_fog_density);\n"
+    "  gl_Position = u_view_proj * vec4(p, 1.0);\n"
+    "}\n";
+
+inline constexpr const char* kFlareFs =
+    "#version 330 core\n"
+    "in vec2 v_corner;\n"
+    "in vec3 v_color;\n"
+    "out vec4 frag;\n"
+    "void main() {\n"
+    "  float r2 = dot(v_corner, v_corner);\n"
+    "  if (r2 >= 1.0) discard;\n"
+    "  float halo = (1.0 - r2) * (1.0 - r2);\n"
+    "  float core = max(1.0 - r2 * 5.0, 0.0);\n"
+    "  frag = vec4(v_color * halo * 1.3 + v_color * core * 0.4 + vec3(core * 0.6), 1.0);\n"
     "}\n";
 
 #undef DRAVOLINE_SCENE_INPUTS

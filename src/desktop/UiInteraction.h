@@ -1,9 +1,12 @@
 #pragma once
-// Button presses by mouse and touch: a pointer that goes down on a button presses it, and the
-// button is clicked when that pointer goes up over the same button. Also the hover and press
-// state that tints a button while it is drawn.
+// Button presses and press areas by mouse and touch. A pointer that goes down on a button
+// presses it, and the button is clicked when that pointer goes up over the same button. A pointer
+// that goes down on a press area (an on-screen pedal) holds whichever press area it is over until
+// it goes up, so a finger may slide from one pad to the next. Also the hover and press state that
+// tints a button while it is drawn.
 
 #include <map>
+#include <vector>
 
 #include "desktop/PointerTarget.h"
 #include "desktop/UiLayout.h"
@@ -11,6 +14,8 @@
 namespace dravoline {
 
 class Button;
+class Engine;
+class PressArea;
 
 class UiInteraction : public PointerTarget {
  public:
@@ -22,6 +27,7 @@ class UiInteraction : public PointerTarget {
 
   bool pointer_down(int pointer, Vec2 window) override;
   void pointer_up(int pointer, Vec2 window) override;
+  void pointer_moved(int pointer, Vec2 window) override;
   void mouse_moved(Vec2 window) override { mouse_ = window; has_mouse_ = true; }
   void mouse_left() { has_mouse_ = false; }
 
@@ -29,9 +35,17 @@ class UiInteraction : public PointerTarget {
   // button destroyed while pressed is simply never clicked.
   State state(const Button* button) const;
 
+  // Whether update_press_areas has anything to do (a pad is held, or was last frame).
+  bool press_areas_busy() const { return !pad_pointers_.empty() || !held_areas_.empty(); }
+  // Sets every press area's `pressed` from the pad pointers over it, with the layout just built
+  // for the coming frame. Press areas that were held and are no longer shown are let go.
+  void update_press_areas(const Engine& engine);
+
  private:
   const UiLayout& layout_;
   std::map<int, const Button*> pressed_;
+  std::map<int, Vec2> pad_pointers_;        // pointers that went down on a press area, where they are
+  std::vector<const PressArea*> held_areas_;  // pressed by the last update; compared, never followed
   Vec2 mouse_{0, 0};
   bool has_mouse_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressArea.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -25,6 +26,7 @@ T* live(const GameObject& o) {
 void UiLayout::build(const Engine& engine, const ScreenFit& fit) {
   items_.clear();
   hits_.clear();
+  press_areas_.clear();
   std::vector<Canvas*> canvases = engine.find_objects_of_type<Canvas>();
   std::erase_if(canvases, [](const Canvas* c) { return !c->enabled(); });
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -62,7 +64,9 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
     items_.push_back(it);
     if (raw->color.w > 0) hits_.push_back({rect, &o});
   }
-  if (base.button && rt) hits_.push_back({rect, &o});
+  PressArea* press = live<PressArea>(o);
+  if (press) press_areas_.push_back(press);
+  if ((base.button || press) && rt) hits_.push_back({rect, &o});
   if (const Text* txt = live<Text>(o)) {
     UiItem it = base;
     it.kind = UiItem::Kind::text;
@@ -78,16 +82,20 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
   }
 }
 
-Button* UiLayout::button_at(Vec2 window) const {
+template <typename T>
+T* UiLayout::nearest_at(Vec2 window) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     if (!contains(it->rect, window)) continue;
     for (const GameObject* o = it->object; o; o = o->parent()) {
-      if (Button* b = live<Button>(*o)) return b;
+      if (T* t = live<T>(*o)) return t;
       if (o->get_component<Canvas>()) break;
     }
     return nullptr;
   }
   return nullptr;
 }
+
+Button* UiLayout::button_at(Vec2 window) const { return nearest_at<Button>(window); }
+PressArea* UiLayout::press_area_at(Vec2 window) const { return nearest_at<PressArea>(window); }
 
 }  // namespace dravoline

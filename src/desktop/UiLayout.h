@@ -14,6 +14,7 @@ class Engine;
 class GameObject;
 class Button;
 class Image;
+class PressArea;
 class RawImage;
 class Text;
 
@@ -41,6 +42,10 @@ class UiLayout {
   // visible image, or a button's own rect) and then the nearest button on it or its parents.
   // Null when the top-most thing belongs to no button, or nothing is there.
   Button* button_at(Vec2 window) const;
+  // The same for press areas (the on-screen pedals): the nearest one on the top-most thing.
+  PressArea* press_area_at(Vec2 window) const;
+  // The press areas shown now, in drawing order.
+  const std::vector<PressArea*>& press_areas() const { return press_areas_; }
 
  private:
   struct Hit {
@@ -48,9 +53,12 @@ class UiLayout {
     const GameObject* object;
   };
   void walk(const GameObject& o, const Rect& parent_rect, const ScreenFit& fit);
+  template <typename T>
+  T* nearest_at(Vec2 window) const;
 
   std::vector<UiItem> items_;
   std::vector<Hit> hits_;  // in drawing order; the last one is on top
+  std::vector<PressArea*> press_areas_;
 };
 
 }  // namespace dravoline

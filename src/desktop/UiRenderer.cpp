@@ -178,9 +178,18 @@ void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Ve
     batch_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color, r.w, r.h, params});
 }
 
-void UiRenderer::draw_shape(Shape shape, const Rect& r, const Vec4& color, float rotation) {
+void UiRenderer::draw_shape(Shape shape, const Rect& r, const Vec4& color, float rotation,
+                            float corner_radius) {
+  const float radius = corner_radius < 0 ? kPanelRadius : corner_radius;
   quad(r, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, rotation, {0, 0, 1, 1}, color,
-       {static_cast<float>(shape), 0, 1, std::min(kPanelRadius, std::min(r.w, r.h) * 0.5f)});
+       {static_cast<float>(shape), 0, 1, std::min(radius, std::min(r.w, r.h) * 0.5f)});
+}
+
+void UiRenderer::draw_text(std::string_view text, float pixel_size, const Rect& r, TextAlign align,
+                           const Vec4& color) {
+  if (!font_ || text.empty()) return;
+  for (const GlyphQuad& g : font_->layout(text, pixel_size, r, align))
+    quad(g.rect, {0, 0}, 0, g.uv, color, {static_cast<float>(glyph), 0, 1, 0});
 }
 
 void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) {

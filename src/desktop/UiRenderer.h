@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "desktop/FontAtlas.h"
@@ -31,8 +32,13 @@ class UiRenderer {
   // Starts a frame on a framebuffer of this size (window pixels, y down).
   void begin(int width, int height);
   void draw(const UiLayout& layout, const UiInteraction* interaction);
-  // A single sprite (the minimap's player marker).
-  void draw_shape(Shape shape, const Rect& r, const Vec4& color, float rotation = 0);
+  // A single sprite (the minimap's player marker, the ad overlays' panels). A corner radius
+  // below 0 takes the panels' usual one.
+  void draw_shape(Shape shape, const Rect& r, const Vec4& color, float rotation = 0,
+                  float corner_radius = -1);
+  // A text laid out in a rect (wrapped to its width, centred in its height).
+  void draw_text(std::string_view text, float pixel_size, const Rect& r, TextAlign align,
+                 const Vec4& color);
   void end();
 
  private:
