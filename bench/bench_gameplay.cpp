@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "gameplay/canvas_handler.h"
@@ -15,8 +15,8 @@ namespace dravoline {
 namespace {
 
 void BM_GamePlayFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("dravoline-bench-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dravoline-bench-" + std::to_string(::getpid()));
   {
     GameOptions opts;
     opts.data_dir = dir;
@@ -31,9 +31,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) e.frame(1.0 / 60);
     for (auto _ : state) e.frame(1.0 / 60);
     // Seconds a frame over the 1/60 s budget, in per cent.
-    state.counters["budget_pct"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / 60.0 / 100.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["budget_pct"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0 / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
   std::filesystem::remove_all(dir);
 }

@@ -40,7 +40,8 @@ void BM_PrefsSetInt(benchmark::State& state) {
   auto store = PrefsStore::open(dir.file(), log);
   int value = 0;
   for (auto _ : state) store->set_int("DriftCount", ++value);
-  if (store->in_memory() || !log.lines().empty()) state.SkipWithError("store did not run on its file");
+  if (store->in_memory() || !log.lines().empty())
+    state.SkipWithError("store did not run on its file");
 }
 BENCHMARK(BM_PrefsSetInt);
 
@@ -51,7 +52,8 @@ void BM_PrefsGetInt(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) store->set_int("StarM" + std::to_string(i + 1), 4);
   store->set_int("DriftCount", 1234);
   for (auto _ : state) benchmark::DoNotOptimize(store->get_int("DriftCount", 100));
-  if (store->in_memory() || !log.lines().empty()) state.SkipWithError("store did not run on its file");
+  if (store->in_memory() || !log.lines().empty())
+    state.SkipWithError("store did not run on its file");
 }
 BENCHMARK(BM_PrefsGetInt);
 

@@ -26,7 +26,8 @@ void BM_PhysicsStepTenCars(benchmark::State& state) {
   // Kerbs, walls and blocks in a grid around the cars' circles.
   for (int i = 0; i < 200; ++i) {
     GameObject& b = engine.create("Block" + std::to_string(i));
-    b.set_position({-150.0f + 15.0f * static_cast<float>(i % 20), 1, -60.0f + 12.0f * static_cast<float>(i / 20)});
+    b.set_position({-150.0f + 15.0f * static_cast<float>(i % 20), 1,
+                    -60.0f + 12.0f * static_cast<float>(i / 20)});
     b.add_component<BoxCollider>().size = {3, 2, 3};
   }
   for (int i = 0; i < 10; ++i) {
@@ -41,7 +42,8 @@ void BM_PhysicsStepTenCars(benchmark::State& state) {
   for (auto _ : state) engine.frame(0.02);  // one fixed step per frame
   if (world.step_count() - before != static_cast<long>(state.iterations()))
     state.SkipWithError("not one physics step per frame");
-  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["steps/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PhysicsStepTenCars)->Unit(benchmark::kMicrosecond);
 

@@ -89,13 +89,25 @@ void AdmobManager::RequestBanner(AdSize size, AdPosition position, bool Hide) {
 
 bool AdmobManager::sdk_size(BannerAdSizes size, AdSize& out) {
   switch (size) {
-    case BannerAdSizes::StandardBanner_320x50: out = AdSize::standard_banner(); return true;
+    case BannerAdSizes::StandardBanner_320x50:
+      out = AdSize::standard_banner();
+      return true;
     // The network has no large banner of its own; the size the setting names is asked for.
-    case BannerAdSizes::LargeBanner_320x100: out = AdSize::custom(320, 100); return true;
-    case BannerAdSizes::IABMediumRectangle_300x250: out = AdSize::medium_rectangle(); return true;
-    case BannerAdSizes::IABBanner_468x60: out = AdSize::iab_banner(); return true;
-    case BannerAdSizes::Leaderboard_728x90: out = AdSize::leaderboard(); return true;
-    case BannerAdSizes::SmartBanner: out = AdSize::smart_banner(); return true;
+    case BannerAdSizes::LargeBanner_320x100:
+      out = AdSize::custom(320, 100);
+      return true;
+    case BannerAdSizes::IABMediumRectangle_300x250:
+      out = AdSize::medium_rectangle();
+      return true;
+    case BannerAdSizes::IABBanner_468x60:
+      out = AdSize::iab_banner();
+      return true;
+    case BannerAdSizes::Leaderboard_728x90:
+      out = AdSize::leaderboard();
+      return true;
+    case BannerAdSizes::SmartBanner:
+      out = AdSize::smart_banner();
+      return true;
   }
   return false;
 }
@@ -113,9 +125,10 @@ void AdmobManager::RequestBanner() {
 
 void AdmobManager::RequestBanner(Vec2 custom_BannerSize, Vec2 custom_BannerPos) {
   if (bannerView) bannerView->destroy();
-  install_banner(network().create_banner(
-      ANDROID_BannerId, static_cast<int>(custom_BannerSize.x), static_cast<int>(custom_BannerSize.y),
-      static_cast<int>(custom_BannerPos.x), static_cast<int>(custom_BannerPos.y)));
+  install_banner(network().create_banner(ANDROID_BannerId, static_cast<int>(custom_BannerSize.x),
+                                         static_cast<int>(custom_BannerSize.y),
+                                         static_cast<int>(custom_BannerPos.x),
+                                         static_cast<int>(custom_BannerPos.y)));
 }
 
 void AdmobManager::ShowBannerAd() {
@@ -145,7 +158,9 @@ void AdmobManager::RequestInterstitial(bool showInstantly) {
   if (showInstantly) i.show();
 }
 
-bool AdmobManager::IsInterstitialReady() const { return interstitial && interstitial->is_loaded(); }
+bool AdmobManager::IsInterstitialReady() const {
+  return interstitial && interstitial->is_loaded();
+}
 
 void AdmobManager::ShowInterstitial() {
   if (IsInterstitialReady()) interstitial->show();
@@ -158,18 +173,26 @@ void AdmobManager::RequestRewardedVideo() {
 }
 
 void AdmobManager::ShowRewardBasedVideo() {
-  if (rewardBasedVideo && rewardBasedVideo->is_loaded()) rewardBasedVideo->show();
-  else engine().log().write("Reward based video ad is not ready yet");
+  if (rewardBasedVideo && rewardBasedVideo->is_loaded())
+    rewardBasedVideo->show();
+  else
+    engine().log().write("Reward based video ad is not ready yet");
 }
 
 // --- event lines ------------------------------------------------------------------------------------
 
-void AdmobManager::HandleAdLoaded() { engine().log().write("HandleAdLoaded event received"); }
+void AdmobManager::HandleAdLoaded() {
+  engine().log().write("HandleAdLoaded event received");
+}
 void AdmobManager::HandleAdFailedToLoad(const std::string& message) {
   engine().log().write("HandleFailedToReceiveAd event received with message: " + message);
 }
-void AdmobManager::HandleAdOpened() { engine().log().write("HandleAdOpened event received"); }
-void AdmobManager::HandleAdClosed() { engine().log().write("HandleAdClosed event received"); }
+void AdmobManager::HandleAdOpened() {
+  engine().log().write("HandleAdOpened event received");
+}
+void AdmobManager::HandleAdClosed() {
+  engine().log().write("HandleAdClosed event received");
+}
 void AdmobManager::HandleAdLeftApplication() {
   engine().log().write("HandleAdLeftApplication event received");
 }

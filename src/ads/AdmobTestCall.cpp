@@ -32,7 +32,9 @@ void AdmobTestCall::LoadRewardedBasedVideo() {
 void AdmobTestCall::ShowRewardedVideo() {
   if (AdmobManager::instance) AdmobManager::instance->ShowRewardBasedVideo();
 }
-void AdmobTestCall::SceneLoad() { engine().load_scene(sceneToLoad); }
+void AdmobTestCall::SceneLoad() {
+  engine().load_scene(sceneToLoad);
+}
 
 std::span<const Operation> AdmobTestCall::operations() const {
   static constexpr std::array ops{

@@ -5,8 +5,8 @@
 
 #include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
-#include "platform/core/Assets.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/core/Assets.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
@@ -63,6 +63,8 @@ std::string Game::first_scene() const {
   return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
 }
 
-void Game::start() { engine_->start(first_scene()); }
+void Game::start() {
+  engine_->start(first_scene());
+}
 
 }  // namespace dravoline

@@ -13,7 +13,7 @@
 namespace dravoline {
 
 struct GameOptions {
-  std::filesystem::path data_dir;             // empty: the default data folder
+  std::filesystem::path data_dir;              // empty: the default data folder
   std::vector<std::string> setting_overrides;  // "KEY=VALUE"
   bool headless = true;
   std::string first_scene;  // empty: the game's own first scene (tests name the runner's scene)

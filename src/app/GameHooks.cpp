@@ -36,7 +36,8 @@ ScenarioHooks game_hooks() {
     CarController* car = player_car(e);
     if (!car) return false;
     const Quat q = quat_from_euler({0, yaw, 0});
-    if (Rigidbody* body = car->body()) body->teleport(p, q);
+    if (Rigidbody* body = car->body())
+      body->teleport(p, q);
     else {
       car->object().set_position(p);
       car->object().set_rotation(q);

@@ -55,7 +55,8 @@ class RenderTestDriver : public Component {
   void update() override {
     const float t = static_cast<float>(time().time());
     const float angle = t * kLoopSpeed / kLoopRadius;  // radians round the loop
-    car->set_position({kLoopRadius * std::sin(angle), 0.0f, kLoopRadius * std::cos(angle) - kLoopRadius});
+    car->set_position(
+        {kLoopRadius * std::sin(angle), 0.0f, kLoopRadius * std::cos(angle) - kLoopRadius});
     car->set_euler_angles({0, angle * kRad2Deg + 90, 0});
     const float spin = t * kLoopSpeed / 0.35f * kRad2Deg;
     for (std::size_t i = 0; i < wheels.size(); ++i)
@@ -81,7 +82,8 @@ class RenderTestDriver : public Component {
   }
 };
 
-RectTransform& place(GameObject& o, Vec2 anchor, Vec2 offset, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+RectTransform& place(GameObject& o, Vec2 anchor, Vec2 offset, Vec2 size,
+                     Vec2 pivot = {0.5f, 0.5f}) {
   auto& rt = o.add_component<RectTransform>();
   rt.anchor = anchor;
   rt.offset = offset;
@@ -90,8 +92,8 @@ RectTransform& place(GameObject& o, Vec2 anchor, Vec2 offset, Vec2 size, Vec2 pi
   return rt;
 }
 
-Image& image(Engine& e, const std::string& name, GameObject& parent, const std::string& sprite, Vec2 anchor,
-             Vec2 offset, Vec2 size, Vec4 color) {
+Image& image(Engine& e, const std::string& name, GameObject& parent, const std::string& sprite,
+             Vec2 anchor, Vec2 offset, Vec2 size, Vec4 color) {
   GameObject& o = e.create(name, &parent);
   place(o, anchor, offset, size);
   auto& img = o.add_component<Image>();
@@ -100,8 +102,9 @@ Image& image(Engine& e, const std::string& name, GameObject& parent, const std::
   return img;
 }
 
-Text& text(Engine& e, const std::string& name, GameObject& parent, const std::string& s, Vec2 anchor, Vec2 offset,
-           Vec2 size, int font_size, TextAlign align = TextAlign::center) {
+Text& text(Engine& e, const std::string& name, GameObject& parent, const std::string& s,
+           Vec2 anchor, Vec2 offset, Vec2 size, int font_size,
+           TextAlign align = TextAlign::center) {
   GameObject& o = e.create(name, &parent);
   place(o, anchor, offset, size);
   auto& t = o.add_component<Text>();
@@ -112,7 +115,8 @@ Text& text(Engine& e, const std::string& name, GameObject& parent, const std::st
 }
 
 void build_city(Engine& e) {
-  shape(e, "Ground", nullptr, {0, -0.05f, 0}, MeshShape::plane, {400, 1, 400}, {0.32f, 0.42f, 0.28f, 1});
+  shape(e, "Ground", nullptr, {0, -0.05f, 0}, MeshShape::plane, {400, 1, 400},
+        {0.32f, 0.42f, 0.28f, 1});
   for (int i = -3; i <= 3; ++i) {
     const float at = static_cast<float>(i) * 40;
     shape(e, "RoadX" + std::to_string(i), nullptr, {0, 0, at}, MeshShape::box, {300, 0.1f, 10},
@@ -130,19 +134,20 @@ void build_city(Engine& e) {
         if (std::abs(x) < 34 && std::abs(z + kLoopRadius) < 34) continue;  // keep the loop clear
         const float h = 6 + static_cast<float>((n * 37) % 23);
         const float tone = 0.45f + 0.1f * static_cast<float>(n % 4);
-        shape(e, "Building" + std::to_string(n), nullptr, {x, h * 0.5f, z}, MeshShape::box, {12, h, 12},
-              {tone, tone * 0.92f, tone * 0.85f, 1});
+        shape(e, "Building" + std::to_string(n), nullptr, {x, h * 0.5f, z}, MeshShape::box,
+              {12, h, 12}, {tone, tone * 0.92f, tone * 0.85f, 1});
       }
   for (int i = 0; i < 12; ++i) {
     const float a = static_cast<float>(i) / 12 * 2 * kPi;
     const Vec3 at{std::sin(a) * 32, 0, std::cos(a) * 32 - kLoopRadius};
-    GameObject& tree = shape(e, "Tree" + std::to_string(i), nullptr, at + Vec3(0, 1.5f, 0), MeshShape::cylinder,
-                             {0.5f, 3, 0.5f}, {0.4f, 0.28f, 0.16f, 1});
+    GameObject& tree = shape(e, "Tree" + std::to_string(i), nullptr, at + Vec3(0, 1.5f, 0),
+                             MeshShape::cylinder, {0.5f, 3, 0.5f}, {0.4f, 0.28f, 0.16f, 1});
     shape(e, "Crown", &tree, {0, 2.2f, 0}, MeshShape::sphere, {3, 3, 3}, {0.2f, 0.5f, 0.22f, 1});
     shape(e, "Cone" + std::to_string(i), nullptr, at * 0.55f + Vec3(0, 0.4f, -kLoopRadius * 0.45f),
           MeshShape::cone, {0.5f, 0.8f, 0.5f}, {1.0f, 0.45f, 0.05f, 1});
   }
-  shape(e, "Water", nullptr, {0, 0.02f, -kLoopRadius}, MeshShape::plane, {16, 1, 16}, {0.15f, 0.35f, 0.7f, 0.7f});
+  shape(e, "Water", nullptr, {0, 0.02f, -kLoopRadius}, MeshShape::plane, {16, 1, 16},
+        {0.15f, 0.35f, 0.7f, 0.7f});
   shape(e, "StartZone", nullptr, {0, 0.1f, -kLoopRadius + 10}, MeshShape::cylinder, {6, 0.2f, 6},
         {1.0f, 0.8f, 0.1f, 0.6f}, 0.8f);
 }
@@ -156,18 +161,22 @@ void register_render_test_scene(Engine& engine) {
     GameObject& car = e.create("PlayerCar");
     car.set_tag("Player");
     mesh(car, MeshShape::box, {2, 0.7f, 4.2f}, {0.95f, 0.95f, 0.97f, 1}).offset = {0, 0.75f, 0};
-    shape(e, "Cabin", &car, {0, 1.4f, -0.3f}, MeshShape::box, {1.7f, 0.6f, 2.2f}, {0.1f, 0.12f, 0.2f, 1});
+    shape(e, "Cabin", &car, {0, 1.4f, -0.3f}, MeshShape::box, {1.7f, 0.6f, 2.2f},
+          {0.1f, 0.12f, 0.2f, 1});
     GameObject& bar = e.create("LightBar", &car);
     bar.set_local_position({0, 1.75f, -0.3f});
-    GameObject& red = shape(e, "Red", &bar, {-0.35f, 0, 0}, MeshShape::box, {0.6f, 0.15f, 0.3f}, {1, 0.1f, 0.1f, 1});
-    GameObject& blue = shape(e, "Blue", &bar, {0.35f, 0, 0}, MeshShape::box, {0.6f, 0.15f, 0.3f}, {0.1f, 0.3f, 1, 1});
+    GameObject& red = shape(e, "Red", &bar, {-0.35f, 0, 0}, MeshShape::box, {0.6f, 0.15f, 0.3f},
+                            {1, 0.1f, 0.1f, 1});
+    GameObject& blue = shape(e, "Blue", &bar, {0.35f, 0, 0}, MeshShape::box, {0.6f, 0.15f, 0.3f},
+                             {0.1f, 0.3f, 1, 1});
 
     GameObject& ctl = e.create("RenderTestDriver");
     auto& driver = ctl.add_component<RenderTestDriver>();
     driver.car = &car;
     driver.red = red.get_component<MeshRenderer>();
     driver.blue = blue.get_component<MeshRenderer>();
-    const std::array<Vec3, 4> wheel_at{{{-1, 0.35f, 1.3f}, {1, 0.35f, 1.3f}, {-1, 0.35f, -1.3f}, {1, 0.35f, -1.3f}}};
+    const std::array<Vec3, 4> wheel_at{
+        {{-1, 0.35f, 1.3f}, {1, 0.35f, 1.3f}, {-1, 0.35f, -1.3f}, {1, 0.35f, -1.3f}}};
     for (std::size_t i = 0; i < 4; ++i)
       driver.wheels[i] = &shape(e, "Wheel" + std::to_string(i), &car, wheel_at[i], MeshShape::wheel,
                                 {0.3f, 0.7f, 0.7f}, {0.12f, 0.12f, 0.12f, 1});
@@ -195,7 +204,8 @@ void register_render_test_scene(Engine& engine) {
     text(e, "Title", panel, "Dravoline render test", {0.5f, 0.35f}, {0, 0}, {400, 40}, 30);
     driver.speed = &text(e, "speed_text", panel, "", {0.5f, 0.78f}, {0, 0}, {400, 26}, 20);
     image(e, "Star", hud, "star", {1, 1}, {-60, -60}, {70, 70}, {1, 0.85f, 0.2f, 1});
-    driver.drift_wheel = &image(e, "driftWheel", hud, "wheel", {1, 1}, {-150, -60}, {80, 80}, {0.9f, 0.9f, 1, 1});
+    driver.drift_wheel =
+        &image(e, "driftWheel", hud, "wheel", {1, 1}, {-150, -60}, {80, 80}, {0.9f, 0.9f, 1, 1});
     driver.drift_wheel->fill = ImageFill::radial;
     image(e, "Arrow", hud, "arrow", {0.5f, 0}, {0, 60}, {40, 60}, {0.2f, 1, 0.4f, 1});
     image(e, "Circle", hud, "circle", {1, 1}, {-240, -60}, {50, 50}, {1, 0.3f, 0.3f, 0.9f});

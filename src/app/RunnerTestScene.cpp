@@ -39,10 +39,9 @@ class RunnerCounter : public Component {
   }
 
   std::span<const Operation> operations() const override {
-    static constexpr std::array ops{op<&RunnerCounter::Add>("Add"),
-                                    op<&RunnerCounter::TogglePanel>("TogglePanel"),
-                                    op<&RunnerCounter::Pause>("Pause"),
-                                    op<&RunnerCounter::Later>("Later")};
+    static constexpr std::array ops{
+        op<&RunnerCounter::Add>("Add"), op<&RunnerCounter::TogglePanel>("TogglePanel"),
+        op<&RunnerCounter::Pause>("Pause"), op<&RunnerCounter::Later>("Later")};
     return ops;
   }
 };

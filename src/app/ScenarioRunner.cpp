@@ -200,8 +200,10 @@ struct ScenarioRunner::Impl {
     s["fills"] = fills;
     nlohmann::json prefs = nlohmann::json::object();
     for (auto& entry : e.prefs().all()) {
-      if (auto* i = std::get_if<int>(&entry.value)) prefs[entry.key] = *i;
-      else prefs[entry.key] = std::get<std::string>(entry.value);
+      if (auto* i = std::get_if<int>(&entry.value))
+        prefs[entry.key] = *i;
+      else
+        prefs[entry.key] = std::get<std::string>(entry.value);
     }
     s["prefs"] = prefs;
     if (auto car = r.hooks_.car(e)) {
@@ -287,8 +289,7 @@ struct ScenarioRunner::Impl {
       const std::string want = trim(rest_after_words(line, 4));
       nlohmann::json v = pref_value(w[2]);
       std::string found = v.is_null() ? "absent" : v.is_string() ? v.get<std::string>() : v.dump();
-      if (found != want)
-        throw Failed("expected pref " + w[2] + " = " + want + ", found " + found);
+      if (found != want) throw Failed("expected pref " + w[2] + " = " + want + ", found " + found);
     } else if (what == "scene" || what == "timescale" || what == "volume") {
       if (w.size() != 4 || w[2] != "=") throw BadInput("usage: expect " + what + " = VALUE");
       if (what == "scene") {

@@ -1,8 +1,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,8 +34,8 @@ int run_demo(const CommandLine& cl) {
   CommandLine demo = cl;
   demo.scenario = (assets_dir() / "demo.scn").string();
   if (!demo.data_dir.empty()) return run_headless(demo);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("dravoline-demo-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dravoline-demo-" + std::to_string(::getpid()));
   demo.data_dir = dir.string();
   int status = 2;
   try {

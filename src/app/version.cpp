@@ -1,5 +1,7 @@
 #include "app/version.h"
 
 namespace dravoline {
-const char* version() { return DRAVOLINE_VERSION; }
+const char* version() {
+  return DRAVOLINE_VERSION;
+}
 }  // namespace dravoline

@@ -12,8 +12,10 @@ void HudShortcuts::update() {
   if (in.key_down("r")) play->ResetCar();
   if (in.key_down("h")) play->PoliceSiren();
   if (in.key_down("m")) {
-    if (play->minimap->active_self()) play->MinimapHide();
-    else play->MinimapShow();
+    if (play->minimap->active_self())
+      play->MinimapHide();
+    else
+      play->MinimapShow();
   }
 }
 

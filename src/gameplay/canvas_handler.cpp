@@ -32,13 +32,17 @@ Vec3 canvas_handler::spawn_offset(int mission) {
   switch (mission) {
     case 0:
     case 5:
-    case 7: return {10, 2, 0};
-    case 3: return {0, 2, -10};
+    case 7:
+      return {10, 2, 0};
+    case 3:
+      return {0, 2, -10};
     case 4:
     case 6:
     case 8:
-    case 9: return {0, 2, 10};
-    default: return {-10, 2, 0};
+    case 9:
+      return {0, 2, 10};
+    default:
+      return {-10, 2, 0};
   }
 }
 
@@ -177,8 +181,7 @@ void canvas_handler::Sound() {
 }
 
 void canvas_handler::Quality() {
-  const std::string q =
-      engine().prefs().get_string(keys::kQuality, keys::kQualityDefault);
+  const std::string q = engine().prefs().get_string(keys::kQuality, keys::kQualityDefault);
   Camera* cam = nullptr;
   if (MainCamera)
     if (GameObject* first = MainCamera->child(0))
@@ -201,16 +204,26 @@ void canvas_handler::Check_Camera() {
   Quality();
 }
 
-void canvas_handler::ResetCar() { Player->call("reset_car"); }
+void canvas_handler::ResetCar() {
+  Player->call("reset_car");
+}
 
 void canvas_handler::PoliceSiren() {
   if (Siren) Siren->AlarmSet();
 }
 
-void canvas_handler::MinimapShow() { minimap->set_active(true); }
-void canvas_handler::MinimapHide() { minimap->set_active(false); }
-void canvas_handler::activeArrow() { Arrow->set_active(true); }
-void canvas_handler::DeactiveArrow() { Arrow->set_active(false); }
+void canvas_handler::MinimapShow() {
+  minimap->set_active(true);
+}
+void canvas_handler::MinimapHide() {
+  minimap->set_active(false);
+}
+void canvas_handler::activeArrow() {
+  Arrow->set_active(true);
+}
+void canvas_handler::DeactiveArrow() {
+  Arrow->set_active(false);
+}
 
 void canvas_handler::Find_Arrow_target() {
   if (auto* follower = Arrow->get_component<LookAtFollower>()) follower->find_target();

@@ -33,7 +33,8 @@ void MainMenu_handler::on_create() {
   engine().time().set_time_scale(1);
   auto& prefs = engine().prefs();
   Player_no = prefs.get_int(keys::kPlayerNo, keys::kPlayerNoDefault);
-  if (Player_no >= 0 && Player_no < static_cast<int>(cars.size())) cars[Player_no]->set_active(true);
+  if (Player_no >= 0 && Player_no < static_cast<int>(cars.size()))
+    cars[Player_no]->set_active(true);
   engine().screen().never_sleep = true;
   Player_in_Garage = true;
   // Raise the count to the guaranteed 35 without taking away videos credited above it.
@@ -69,7 +70,9 @@ void MainMenu_handler::start() {
   }
 }
 
-void MainMenu_handler::on_disable() { Player_in_Garage = false; }
+void MainMenu_handler::on_disable() {
+  Player_in_Garage = false;
+}
 
 void MainMenu_handler::on_destroy() {
   if (instance != this) return;
@@ -140,7 +143,9 @@ Routine MainMenu_handler::wait_advert() {
   allow_play_scene();
 }
 
-void MainMenu_handler::show_admob() { start_routine(wait_advert()); }
+void MainMenu_handler::show_admob() {
+  start_routine(wait_advert());
+}
 
 void MainMenu_handler::Quit() {
   if (Quit_panel->active_self()) {
@@ -244,7 +249,9 @@ void MainMenu_handler::Purchase_vehical() {
   show_cash();
 }
 
-void MainMenu_handler::warning_off() { not_enough_cash->set_active(false); }
+void MainMenu_handler::warning_off() {
+  not_enough_cash->set_active(false);
+}
 
 void MainMenu_handler::Select_vehicle() {
   play_button_sound();
@@ -254,7 +261,9 @@ void MainMenu_handler::Select_vehicle() {
   invoke("Selected_off", 1.0);
 }
 
-void MainMenu_handler::Selected_off() { Selected_text->set_active(false); }
+void MainMenu_handler::Selected_off() {
+  Selected_text->set_active(false);
+}
 
 void MainMenu_handler::WatchVideoAd() {
   if (AdmobManager::instance) AdmobManager::instance->ShowRewardBasedVideo();

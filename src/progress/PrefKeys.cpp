@@ -10,9 +10,17 @@ std::string with_number(std::string_view prefix, int n) {
 }
 }  // namespace
 
-std::string buy_car_key(int carIndex) { return with_number(kBuyCarPrefix, carIndex + 1); }
-std::string star_key(int missionNo) { return with_number(kStarPrefix, missionNo + 1); }
-std::string track_key(int n) { return with_number(kTrackPrefix, n); }
-std::string ad_slot_key(int n) { return with_number(kAdSlotPrefix, n); }
+std::string buy_car_key(int carIndex) {
+  return with_number(kBuyCarPrefix, carIndex + 1);
+}
+std::string star_key(int missionNo) {
+  return with_number(kStarPrefix, missionNo + 1);
+}
+std::string track_key(int n) {
+  return with_number(kTrackPrefix, n);
+}
+std::string ad_slot_key(int n) {
+  return with_number(kAdSlotPrefix, n);
+}
 
 }  // namespace dravoline::progress

@@ -15,9 +15,9 @@ struct CarLook {
   std::string name;
   Vec4 body;
   Vec4 trim;
-  Vec3 size;         // body length is z, width x, height y
+  Vec3 size;  // body length is z, width x, height y
   float wheel_radius;
-  int vehicleID;     // flash pattern of the roof lights
+  int vehicleID;  // flash pattern of the roof lights
   int light_count;
 };
 

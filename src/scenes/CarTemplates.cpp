@@ -27,7 +27,8 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
   rb.mass = mass;
   rb.center_of_mass = {0, look.wheel_radius + 0.12f, 0};
   const float h = s.y + 0.5f;
-  rb.inertia_tensor = Vec3(s.z * s.z + h * h, s.x * s.x + s.z * s.z, s.x * s.x + h * h) * (mass / 12);
+  rb.inertia_tensor =
+      Vec3(s.z * s.z + h * h, s.x * s.x + s.z * s.z, s.x * s.x + h * h) * (mass / 12);
   rb.angular_drag = 0.1f;
   rb.can_sleep = false;
 
@@ -65,13 +66,12 @@ const std::vector<const Template*>& car_templates() {
   static const std::array<Template, kCarCount> templates = [] {
     std::array<Template, kCarCount> t;
     for (int i = 0; i < kCarCount; ++i) {
-      t[static_cast<std::size_t>(i)] = Template{
-          "Player", [i](GameObject& root) {
-            root.set_tag("Player");
-            build_car_model(root, i);
-            add_car_lights(root, i);
-            add_car_physics(root, i, true);
-          }};
+      t[static_cast<std::size_t>(i)] = Template{"Player", [i](GameObject& root) {
+                                                  root.set_tag("Player");
+                                                  build_car_model(root, i);
+                                                  add_car_lights(root, i);
+                                                  add_car_physics(root, i, true);
+                                                }};
     }
     return t;
   }();
@@ -89,9 +89,14 @@ void build_race_cars(Engine& e, canvas_handler& play, const CityLayout& layout) 
   const float x0 = g.street_x(1), x1 = g.street_x(g.blocks_x - 1);
   const float z0 = g.street_z(1), z1 = g.street_z(g.blocks_z - 1);
   GameObject& route = e.create("race_route");
-  const std::array<Vec3, 8> points{{{x0, 0, (z0 + z1) / 2}, {x0, 0, z1}, {(x0 + x1) / 2, 0, z1},
-                                    {x1, 0, z1}, {x1, 0, (z0 + z1) / 2}, {x1, 0, z0},
-                                    {(x0 + x1) / 2, 0, z0}, {x0, 0, z0}}};
+  const std::array<Vec3, 8> points{{{x0, 0, (z0 + z1) / 2},
+                                    {x0, 0, z1},
+                                    {(x0 + x1) / 2, 0, z1},
+                                    {x1, 0, z1},
+                                    {x1, 0, (z0 + z1) / 2},
+                                    {x1, 0, z0},
+                                    {(x0 + x1) / 2, 0, z0},
+                                    {x0, 0, z0}}};
   std::vector<GameObject*> waypoints;
   for (std::size_t i = 0; i < points.size(); ++i) {
     GameObject& wp = e.create("waypoint" + std::to_string(i), &route);
@@ -104,7 +109,8 @@ void build_race_cars(Engine& e, canvas_handler& play, const CityLayout& layout) 
   for (std::size_t i = 0; i < play.RaceCar.size(); ++i) {
     const int look = static_cast<int>(i) * 3 + 2;
     GameObject& car = e.create("RaceCar" + std::to_string(i + 1));
-    car.set_position(points[0] + Vec3{static_cast<float>(i) * 4.0f - 4.0f, 0, -8.0f * static_cast<float>(i)});
+    car.set_position(points[0] +
+                     Vec3{static_cast<float>(i) * 4.0f - 4.0f, 0, -8.0f * static_cast<float>(i)});
     car.set_rotation(waypoints[0]->rotation());
     build_car_model(car, look);
     add_car_lights(car, look);

@@ -67,17 +67,17 @@ void build_streets(GameObject& city, const CityLayout& c) {
   }
   GameObject& streets = city.engine().create("streets", &city);
   for (int i = 0; i <= g.blocks_x; ++i)
-    mesh_part(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z}, MeshShape::plane,
-           {g.street_width, 1, d}, kAsphalt);
+    mesh_part(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z},
+              MeshShape::plane, {g.street_width, 1, d}, kAsphalt);
   for (int i = 0; i <= g.blocks_z; ++i)
-    mesh_part(streets, "street_z" + std::to_string(i), {mid.x, 0.015f, g.street_z(i)}, MeshShape::plane,
-           {w, 1, g.street_width}, kAsphalt);
+    mesh_part(streets, "street_z" + std::to_string(i), {mid.x, 0.015f, g.street_z(i)},
+              MeshShape::plane, {w, 1, g.street_width}, kAsphalt);
   for (int i = 0; i <= g.blocks_x; ++i)
-    mesh_part(streets, "line_x" + std::to_string(i), {g.street_x(i), 0.02f, mid.z}, MeshShape::plane,
-           {0.25f, 1, d}, kLine, 0.2f);
+    mesh_part(streets, "line_x" + std::to_string(i), {g.street_x(i), 0.02f, mid.z},
+              MeshShape::plane, {0.25f, 1, d}, kLine, 0.2f);
   for (int i = 0; i <= g.blocks_z; ++i)
-    mesh_part(streets, "line_z" + std::to_string(i), {mid.x, 0.025f, g.street_z(i)}, MeshShape::plane,
-           {w, 1, 0.25f}, kLine, 0.2f);
+    mesh_part(streets, "line_z" + std::to_string(i), {mid.x, 0.025f, g.street_z(i)},
+              MeshShape::plane, {w, 1, 0.25f}, kLine, 0.2f);
 }
 
 void build_blocks(GameObject& city, const CityLayout& c) {
@@ -96,9 +96,9 @@ void build_blocks(GameObject& city, const CityLayout& c) {
         GameObject& sq = city.engine().create("square_" + id, &blocks);
         sq.set_position(center);
         mesh_part(sq, "surface", {0, 0.012f, 0}, MeshShape::plane, {g.block_size, 1, g.block_size},
-               {0.24f, 0.25f, 0.28f, 1});
+                  {0.24f, 0.25f, 0.28f, 1});
         mesh_part(sq, "circle", {0, 0.03f, 0}, MeshShape::cylinder, {40, 0.01f, 40},
-               {0.32f, 0.33f, 0.36f, 1});
+                  {0.32f, 0.33f, 0.36f, 1});
         continue;
       }
       GameObject& blk = city.engine().create("block_" + id, &blocks);
@@ -120,10 +120,10 @@ void build_blocks(GameObject& city, const CityLayout& c) {
           GameObject& b = solid_box(blk, "building" + std::to_string(i * per_side + j),
                                     {ox, 0.2f + h / 2, oz}, {fw, h, fw}, color);
           // Rows of lit windows on two faces.
-          mesh_part(b, "windows_s", {0, 0, -fw / 2 - 0.05f}, MeshShape::box, {fw * 0.8f, h * 0.85f, 0.05f},
-                 {0.9f, 0.85f, 0.55f, 1}, 0.25f);
-          mesh_part(b, "windows_e", {fw / 2 + 0.05f, 0, 0}, MeshShape::box, {0.05f, h * 0.85f, fw * 0.8f},
-                 {0.9f, 0.85f, 0.55f, 1}, 0.25f);
+          mesh_part(b, "windows_s", {0, 0, -fw / 2 - 0.05f}, MeshShape::box,
+                    {fw * 0.8f, h * 0.85f, 0.05f}, {0.9f, 0.85f, 0.55f, 1}, 0.25f);
+          mesh_part(b, "windows_e", {fw / 2 + 0.05f, 0, 0}, MeshShape::box,
+                    {0.05f, h * 0.85f, fw * 0.8f}, {0.9f, 0.85f, 0.55f, 1}, 0.25f);
         }
       }
     }
@@ -177,7 +177,7 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
     GameObject& area = city.engine().create("track_area" + n, &tracks);
     area.set_position(t.center);
     mesh_part(area, "surface", {0, 0.02f, 0}, MeshShape::plane, {t.size.x, 1, t.size.y},
-           {0.2f, 0.2f, 0.24f, 1});
+              {0.2f, 0.2f, 0.24f, 1});
     // The fence around the track.
     const float hx = t.size.x / 2, hz = t.size.y / 2;
     solid_box(area, "fence_n", {0, 1, hz}, {t.size.x, 2, 0.4f}, kFence);
@@ -190,8 +190,8 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
     for (int k = 0; k < 8; ++k) {
       const float a = static_cast<float>(k) * kPi / 4;
       mesh_part(area, "cone" + std::to_string(k),
-             {std::cos(a) * t.size.x * 0.3f, 0.4f, std::sin(a) * t.size.y * 0.3f}, MeshShape::cone,
-             {0.5f, 0.8f, 0.5f}, {1, 0.45f, 0.05f, 1}, 0.2f);
+                {std::cos(a) * t.size.x * 0.3f, 0.4f, std::sin(a) * t.size.y * 0.3f},
+                MeshShape::cone, {0.5f, 0.8f, 0.5f}, {1, 0.45f, 0.05f, 1}, 0.2f);
     }
     out.track_zones[i] = &zone_marker(tracks, n, t.zone, kTrackZone);
     GameObject& start = city.engine().create("trackStartPoint" + std::to_string(i), &tracks);
@@ -248,13 +248,14 @@ CityObjects build_city(Engine& e, const CityLayout& c) {
     GameObject& heli = e.create("helicopter" + std::to_string(i), &props);
     heli.set_position(c.helicopters[i]);
     mesh_part(heli, "body", {0, 0, 0}, MeshShape::sphere, {3, 2.6f, 6}, {0.1f, 0.15f, 0.35f, 1});
-    mesh_part(heli, "tail", {0, 0.3f, -5}, MeshShape::box, {0.5f, 0.6f, 5}, {0.1f, 0.15f, 0.35f, 1});
+    mesh_part(heli, "tail", {0, 0.3f, -5}, MeshShape::box, {0.5f, 0.6f, 5},
+              {0.1f, 0.15f, 0.35f, 1});
     GameObject& main = mesh_part(heli, "main_rotor", {0, 1.6f, 0}, MeshShape::box, {12, 0.1f, 0.5f},
-                              {0.1f, 0.1f, 0.1f, 1});
+                                 {0.1f, 0.1f, 0.1f, 1});
     GameObject& back = mesh_part(heli, "back_rotor", {0.4f, 0.6f, -7.3f}, MeshShape::box,
-                              {0.1f, 2.2f, 0.3f}, {0.1f, 0.1f, 0.1f, 1});
-    mesh_part(heli, "searchlight", {0, -1.3f, 2}, MeshShape::sphere, {0.6f, 0.6f, 0.6f}, {1, 1, 0.9f, 1},
-           1);
+                                 {0.1f, 2.2f, 0.3f}, {0.1f, 0.1f, 0.1f, 1});
+    mesh_part(heli, "searchlight", {0, -1.3f, 2}, MeshShape::sphere, {0.6f, 0.6f, 0.6f},
+              {1, 1, 0.9f, 1}, 1);
     auto& rot = heli.add_component<Heli_rotate>();
     rot.main_rotor = &main;
     rot.back_rotor = &back;
@@ -268,9 +269,9 @@ CityObjects build_city(Engine& e, const CityLayout& c) {
     near.center = {0, 3, 0};
     GameObject& flames = e.create("flames", &fire);
     mesh_part(flames, "flame_core", {0, 1.2f, 0}, MeshShape::cone, {2.2f, 2.6f, 2.2f},
-           {1, 0.45f, 0.05f, 1}, 1);
+              {1, 0.45f, 0.05f, 1}, 1);
     mesh_part(flames, "flame_tip", {0, 2.4f, 0}, MeshShape::cone, {1.2f, 1.8f, 1.2f},
-           {1, 0.85f, 0.2f, 1}, 1);
+              {1, 0.85f, 0.2f, 1}, 1);
     flames.set_active(false);
     mesh_part(fire, "wreck", {0, 0.4f, 0}, MeshShape::box, {2, 0.8f, 4}, {0.15f, 0.12f, 0.1f, 1});
     fire.add_component<ActiveFire>();

@@ -74,7 +74,8 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
   }
 
   const auto& h = r.member(doc, "harbour", "");
-  c.harbour.quay_z = static_cast<float>(r.number(r.member(h, "quay_z", "harbour"), "harbour.quay_z"));
+  c.harbour.quay_z =
+      static_cast<float>(r.number(r.member(h, "quay_z", "harbour"), "harbour.quay_z"));
   c.harbour.water_level =
       static_cast<float>(r.number(r.member(h, "water_level", "harbour"), "harbour.water_level"));
   c.harbour.water_depth = positive(r, h, "water_depth", "harbour");
@@ -93,7 +94,8 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
     t.entry = {static_cast<float>(entry[0]), static_cast<float>(entry[1]),
                static_cast<float>(entry[2])};
     t.entry_yaw = static_cast<float>(entry[3]);
-    t.exit = {static_cast<float>(exit[0]), static_cast<float>(exit[1]), static_cast<float>(exit[2])};
+    t.exit = {static_cast<float>(exit[0]), static_cast<float>(exit[1]),
+              static_cast<float>(exit[2])};
     t.exit_yaw = static_cast<float>(exit[3]);
     t.center = vec3(r, r.member(tracks[i], "center", w), w + ".center");
     auto size = r.numbers(r.member(tracks[i], "size", w), 2, w + ".size");
@@ -109,7 +111,8 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
   for (std::size_t i = 0; i < helis.size(); ++i)
     c.helicopters.push_back(vec3(r, helis[i], at("helicopters", i)));
   const auto& fires = r.array(r.member(doc, "fires", ""), "fires");
-  for (std::size_t i = 0; i < fires.size(); ++i) c.fires.push_back(vec3(r, fires[i], at("fires", i)));
+  for (std::size_t i = 0; i < fires.size(); ++i)
+    c.fires.push_back(vec3(r, fires[i], at("fires", i)));
   return c;
 }
 

@@ -17,8 +17,12 @@ struct CityGrid {
   Vec3 origin{0, 0, 0};  // centre of the south-west corner crossing
 
   // Centre line of street i (0…blocks) along x or z.
-  float street_x(int i) const { return origin.x + static_cast<float>(i) * (block_size + street_width); }
-  float street_z(int i) const { return origin.z + static_cast<float>(i) * (block_size + street_width); }
+  float street_x(int i) const {
+    return origin.x + static_cast<float>(i) * (block_size + street_width);
+  }
+  float street_z(int i) const {
+    return origin.z + static_cast<float>(i) * (block_size + street_width);
+  }
   // Centre of block (bx, bz).
   Vec3 block_center(int bx, int bz) const {
     const float half = (block_size + street_width) / 2;
@@ -40,12 +44,12 @@ struct Harbour {
 };
 
 struct DriftTrack {
-  Vec3 zone;        // the entry zone in the city
-  Vec3 entry;       // where the car is put inside the track
+  Vec3 zone;   // the entry zone in the city
+  Vec3 entry;  // where the car is put inside the track
   float entry_yaw;
-  Vec3 exit;        // where the car comes back to the city
+  Vec3 exit;  // where the car comes back to the city
   float exit_yaw;
-  Vec3 center;      // the fenced area
+  Vec3 center;  // the fenced area
   Vec2 size;
 };
 

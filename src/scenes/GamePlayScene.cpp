@@ -6,6 +6,7 @@
 #include "gameplay/HudShortcuts.h"
 #include "gameplay/canvas_handler.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
@@ -19,7 +20,6 @@
 #include "platform/vehicle/CustomizationPanel.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/LookAtFollower.h"
-#include "platform/core/Assets.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/DrivingControls.h"
@@ -48,9 +48,9 @@ GameObject& stars_row(GameObject& parent, const std::string& field, std::array<G
                       float y) {
   GameObject& row = ui_group(parent, field + "_row", {{0.5f, 0}, {0, y}, {300, 80}});
   for (int i = 0; i < 3; ++i) {
-    Image& star = ui_image(row, field + std::to_string(i), "star",
-                           {{0.5f, 0.5f}, {-90.0f + 90.0f * static_cast<float>(i), 0}, {72, 72}},
-                           kAccent);
+    Image& star =
+        ui_image(row, field + std::to_string(i), "star",
+                 {{0.5f, 0.5f}, {-90.0f + 90.0f * static_cast<float>(i), 0}, {72, 72}}, kAccent);
     out[static_cast<std::size_t>(i)] = &star.object();
   }
   return row;
@@ -64,8 +64,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   // Speed and drift.
   ctl.speed_text = &ui_text(hud, "speed_text", "00", {{0.5f, 1}, {0, -70}, {220, 80}}, 72);
   ui_text(hud, "speed_unit", "km/h", {{0.5f, 1}, {0, -24}, {120, 30}}, 22, kAccent);
-  Image& wheel = ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 96}, {130, 130}},
-                          {1, 0.55f, 0.1f, 1});
+  Image& wheel =
+      ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 96}, {130, 130}}, {1, 0.55f, 0.1f, 1});
   wheel.fill = ImageFill::radial;
   wheel.set_fill_amount(0);
   ctl.driftWheel = &wheel.object();
@@ -77,18 +77,19 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   auto& pop = ctl.driftXText->object().add_component<Animator>();
   pop.states = {{"pop", 0.4, false}};
   ctl.driftXText->object().set_active(false);
-  ctl.CurrentCoinAdd = &ui_text(hud, "CurrentCoinAdd", "", {{0.5f, 0}, {0, 180}, {200, 40}}, 32,
-                                {0.4f, 1, 0.4f, 1});
+  ctl.CurrentCoinAdd =
+      &ui_text(hud, "CurrentCoinAdd", "", {{0.5f, 0}, {0, 180}, {200, 40}}, 32, {0.4f, 1, 0.4f, 1});
   ui_text(hud, "drift_total_label", "Drift points", {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
-  ctl.Total_Drift_forall = &ui_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
+  ctl.Total_Drift_forall =
+      &ui_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
 
   // Buttons of free roam.
   ui_button(hud, "Pause_Resume", "II", {{0, 0}, {50, 46}, {72, 64}}, ctl_obj, "Pause_Resume");
   ui_button(hud, "ResetCar", "Reset", {{0, 0}, {150, 46}, {110, 64}}, ctl_obj, "ResetCar");
   Button& siren = ui_button(hud, "PoliceSiren", "Siren", {{0, 0}, {270, 46}, {110, 64}}, ctl_obj,
                             "PoliceSiren", kDanger);
-  Image& siren_icon = ui_image(siren.object(), "SirenOffPng", "circle",
-                               {{1, 0}, {-8, 8}, {18, 18}}, {0.3f, 0.6f, 1, 1});
+  Image& siren_icon = ui_image(siren.object(), "SirenOffPng", "circle", {{1, 0}, {-8, 8}, {18, 18}},
+                               {0.3f, 0.6f, 1, 1});
   ctl.SirenOffPng = &siren_icon.object();
   ui_button(hud, "MinimapShow", "Map", {{0, 0}, {380, 46}, {90, 64}}, ctl_obj, "MinimapShow");
   ui_button(hud, "MinimapHide", "Hide", {{0, 0}, {480, 46}, {90, 64}}, ctl_obj, "MinimapHide");
@@ -101,12 +102,13 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
   GameObject& tune_ui = ui_panel(canvas, "customization_panel", {{1, 0.5f}, {-190, 0}, {340, 460}});
   ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 40}, {300, 44}}, 30, kAccent);
-  const std::array<std::pair<const char*, const char*>, 6> tune_ops{{{"previous_color", "Colour <"},
-                                                                     {"next_color", "Colour >"},
-                                                                     {"raise_suspension", "Higher"},
-                                                                     {"lower_suspension", "Lower"},
-                                                                     {"use_custom_handling", "Use tuning"},
-                                                                     {"close", "Close"}}};
+  const std::array<std::pair<const char*, const char*>, 6> tune_ops{
+      {{"previous_color", "Colour <"},
+       {"next_color", "Colour >"},
+       {"raise_suspension", "Higher"},
+       {"lower_suspension", "Lower"},
+       {"use_custom_handling", "Use tuning"},
+       {"close", "Close"}}};
   for (std::size_t i = 0; i < tune_ops.size(); ++i)
     ui_button(tune_ui, tune_ops[i].first, tune_ops[i].second,
               {{0.5f, 0}, {0, 100 + 58.0f * static_cast<float>(i)}, {260, 48}}, tuning,
@@ -115,10 +117,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   custom.panel = &tune_ui;
 
   // Mission displays, shown by mission components.
-  ctl.DistanceTextObj = &value_display(hud, "DistanceTextObj", {{0, 0}, {110, 130}, {200, 70}}, "Target");
+  ctl.DistanceTextObj =
+      &value_display(hud, "DistanceTextObj", {{0, 0}, {110, 130}, {200, 70}}, "Target");
   ctl.MAxDistanceTextObj =
       &value_display(hud, "MAxDistanceTextObj", {{0, 0}, {110, 210}, {200, 70}}, "Progress");
-  ctl.Timer_text_obj = &value_display(hud, "Timer_text_obj", {{0.5f, 0}, {-220, 60}, {180, 70}}, "Time");
+  ctl.Timer_text_obj =
+      &value_display(hud, "Timer_text_obj", {{0.5f, 0}, {-220, 60}, {180, 70}}, "Time");
   ctl.bar = &ui_image(hud, "bar", "panel", {{0, 0}, {110, 260}, {200, 16}}, {0.2f, 0.85f, 0.35f, 1})
                  .object();
   ctl.bar->get_component<Image>()->fill = ImageFill::horizontal;
@@ -130,17 +134,17 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   // Pause and quit.
   GameObject& pause = ui_panel(canvas, "Pause_Panel", {{0.5f, 0.5f}, {0, 0}, {520, 520}});
   ui_text(pause, "title", "Paused", {{0.5f, 0}, {0, 50}, {400, 60}}, 44);
-  ui_button(pause, "Pause_Resume", "Resume", {{0.5f, 0}, {0, 130}, {300, 64}}, ctl_obj, "Pause_Resume");
+  ui_button(pause, "Pause_Resume", "Resume", {{0.5f, 0}, {0, 130}, {300, 64}}, ctl_obj,
+            "Pause_Resume");
   Button& quality = ui_button(pause, "Check_Camera", "", {{0.5f, 0}, {0, 210}, {300, 64}}, ctl_obj,
                               "Check_Camera");
   ui_text(quality.object(), "quality_label", "Quality", {{0.5f, 0.5f}, {-60, 0}, {140, 40}}, 26);
-  ctl.camera_status =
-      &ui_text(quality.object(), "camera_status", "High", {{0.5f, 0.5f}, {80, 0}, {100, 40}}, 28,
-               {1, 0, 0, 1});
-  ctl.respawn_for_pausebtn = &ui_button(pause, "respawn_for_pausebtn", "Respawn",
-                                        {{0.5f, 0}, {0, 290}, {300, 64}}, ctl_obj,
-                                        "respawn_for_Pause")
-                                  .object();
+  ctl.camera_status = &ui_text(quality.object(), "camera_status", "High",
+                               {{0.5f, 0.5f}, {80, 0}, {100, 40}}, 28, {1, 0, 0, 1});
+  ctl.respawn_for_pausebtn =
+      &ui_button(pause, "respawn_for_pausebtn", "Respawn", {{0.5f, 0}, {0, 290}, {300, 64}},
+                 ctl_obj, "respawn_for_Pause")
+           .object();
   ui_button(pause, "Back_to_Garage", "Garage", {{0.5f, 0}, {0, 370}, {300, 64}}, ctl_obj,
             "Back_to_Garage");
   ui_button(pause, "Quit", "Quit", {{0.5f, 0}, {0, 450}, {300, 64}}, ctl_obj, "Quit", kDanger);
@@ -149,14 +153,16 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
 
   GameObject& quit = ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}});
   ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
-  ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, ctl_obj, "Quit_Yes", kDanger);
+  ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, ctl_obj, "Quit_Yes",
+            kDanger);
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, ctl_obj, "Quit");
   quit.set_active(false);
   ctl.Quit_Panel = &quit;
 
   // Mission panels; their buttons come with the missions.
   GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}});
-  ctl.mission_no_text = &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {0, 50}, {600, 50}}, 40, kAccent);
+  ctl.mission_no_text =
+      &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {0, 50}, {600, 50}}, 40, kAccent);
   ctl.Mission_des_text =
       &ui_text(assign, "Mission_des_text", "", {{0.5f, 0.5f}, {0, -20}, {620, 160}}, 26);
   ctl.Mission_des_text->object().add_component<TextAnimation>();
@@ -186,9 +192,10 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   fuel.set_active(false);
   ctl.fuelEndPanel = &fuel;
 
-  GameObject& exit_track = ui_button(hud, "ExittrackBtn", "Exit track", {{1, 0.5f}, {-110, -120}, {180, 64}},
-                                     ctl_obj, "Exit_track", kDanger)
-                               .object();
+  GameObject& exit_track =
+      ui_button(hud, "ExittrackBtn", "Exit track", {{1, 0.5f}, {-110, -120}, {180, 64}}, ctl_obj,
+                "Exit_track", kDanger)
+          .object();
   exit_track.set_active(false);
   ctl.ExittrackBtn = &exit_track;
 
@@ -201,7 +208,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   black.set_active(false);
   ctl.blackScreen = &black;
 
-  GameObject& cover = ui_panel(canvas, "StartDummyLoading", full_screen(), {0.02f, 0.03f, 0.06f, 1});
+  GameObject& cover =
+      ui_panel(canvas, "StartDummyLoading", full_screen(), {0.02f, 0.03f, 0.06f, 1});
   ui_text(cover, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
   ctl.StartDummyLoading = &cover;
 }

@@ -118,12 +118,11 @@ void build_garage_scene(Engine& e) {
   ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
   ui_button(main, "Previous", "<", {{0, 0.5f}, {70, 0}, {90, 120}}, rig, "Previous");
   ui_button(main, "Next", ">", {{1, 0.5f}, {-70, 0}, {90, 120}}, rig, "Next");
-  menu.Price_text = &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -190}, {420, 44}}, 34,
-                             kAccent);
-  GameObject& select =
-      ui_button(main, "car_select_button", "Select", {{0.5f, 1}, {0, -120}, {240, 70}}, rig,
-                "Select_vehicle")
-          .object();
+  menu.Price_text =
+      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -190}, {420, 44}}, 34, kAccent);
+  GameObject& select = ui_button(main, "car_select_button", "Select",
+                                 {{0.5f, 1}, {0, -120}, {240, 70}}, rig, "Select_vehicle")
+                           .object();
   menu.car_select_button = &select;
   GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -120}, {240, 70}}, rig,
                               "Purchase_vehical", kAccent)
@@ -181,9 +180,8 @@ void build_garage_scene(Engine& e) {
   auto& test_call = tester.add_component<AdmobTestCall>();
   test_call.sceneToLoad = "GamePlay";
   const std::array<const char*, 9> test_ops{
-      "LoadInterstitial", "ShowInterstitial",       "LoadBanner",
-      "ShowBanner",       "HideBanner",             "DestroyBanner",
-      "LoadRewardedBasedVideo", "ShowRewardedVideo", "SceneLoad"};
+      "LoadInterstitial", "ShowInterstitial",       "LoadBanner",        "ShowBanner", "HideBanner",
+      "DestroyBanner",    "LoadRewardedBasedVideo", "ShowRewardedVideo", "SceneLoad"};
   for (std::size_t i = 0; i < test_ops.size(); ++i)
     ui_button(tester, test_ops[i], test_ops[i],
               {{0.5f, 0}, {0, 40 + 58.0f * static_cast<float>(i)}, {270, 48}}, tester, test_ops[i]);

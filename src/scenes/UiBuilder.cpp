@@ -42,8 +42,8 @@ GameObject& ui_panel(GameObject& parent, const std::string& name, const Place& p
   return o;
 }
 
-Text& ui_text(GameObject& parent, const std::string& name, const std::string& text,
-              const Place& p, int font_size, const Vec4& color) {
+Text& ui_text(GameObject& parent, const std::string& name, const std::string& text, const Place& p,
+              int font_size, const Vec4& color) {
   GameObject& o = ui_group(parent, name, p);
   auto& t = o.add_component<Text>();
   t.text = text;

@@ -21,7 +21,9 @@ struct Place {
   Vec2 pivot{0.5f, 0.5f};
 };
 
-inline Place full_screen() { return {{0.5f, 0.5f}, {0, 0}, {1280, 720}}; }
+inline Place full_screen() {
+  return {{0.5f, 0.5f}, {0, 0}, {1280, 720}};
+}
 
 namespace ui_colors {
 inline constexpr Vec4 kPanel{0.06f, 0.08f, 0.14f, 0.88f};

@@ -13,7 +13,8 @@ void reset_ai_car(AiDriver& driver) {
   Vec3 position = wp->position();
   if (car.name() == "RaceCar1") position += Vec3{-5, 0, -5};
   // The car waits at rest for its next run.
-  if (auto* body = car.get_component<Rigidbody>()) body->teleport(position, wp->rotation());
+  if (auto* body = car.get_component<Rigidbody>())
+    body->teleport(position, wp->rotation());
   else {
     car.set_position(position);
     car.set_rotation(wp->rotation());

@@ -10,8 +10,10 @@ void connect_customization_hooks(CustomizationPanel& panel) {
   panel.on_state_changed = [](bool open) {
     canvas_handler* play = canvas_handler::instance;
     if (!play) return;
-    if (open) play->MinimapHide();
-    else play->minimap->set_active(true);
+    if (open)
+      play->MinimapHide();
+    else
+      play->minimap->set_active(true);
   };
 }
 

@@ -8,7 +8,8 @@ namespace dravoline {
 
 void TouchDriving::update() {
   auto held = [](PressArea* p) { return p && p->pressed; };
-  CarController* car = canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  CarController* car =
+      canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
   if (!car) return;
   const bool any = held(left) || held(right) || held(throttle) || held(brake) || held(handbrake);
   if (any) {

@@ -28,13 +28,21 @@ void VehicleAdditions::reset_car() {
   car.set_position(car.position() + Vec3{0, 3, 0});
 }
 
-void VehicleAdditions::SimulatorPlay() { VehicleSettings::set_handling_mode(VehicleSettings::simulator); }
-void VehicleAdditions::RacingPlay() { VehicleSettings::set_handling_mode(VehicleSettings::racing); }
+void VehicleAdditions::SimulatorPlay() {
+  VehicleSettings::set_handling_mode(VehicleSettings::simulator);
+}
+void VehicleAdditions::RacingPlay() {
+  VehicleSettings::set_handling_mode(VehicleSettings::racing);
+}
 void VehicleAdditions::SemiArcadePlay() {
   VehicleSettings::set_handling_mode(VehicleSettings::semi_arcade);
 }
-void VehicleAdditions::DriftPlay() { VehicleSettings::set_handling_mode(VehicleSettings::drift); }
-void VehicleAdditions::FunPlay() { VehicleSettings::set_handling_mode(VehicleSettings::fun); }
+void VehicleAdditions::DriftPlay() {
+  VehicleSettings::set_handling_mode(VehicleSettings::drift);
+}
+void VehicleAdditions::FunPlay() {
+  VehicleSettings::set_handling_mode(VehicleSettings::fun);
+}
 
 void VehicleAdditions::on_car_start(CarController&) {
   // Every car takes its rate from the car the player chose; outside play it keeps its own.

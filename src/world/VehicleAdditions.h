@@ -25,7 +25,9 @@ class VehicleAdditions : public Component, public CarExtension {
   void FunPlay();
 
   // The feed's test: faster than 20 km/h and sliding more than 0.35 (both strict).
-  static bool sliding(float speed_kmh, float slip) { return speed_kmh > 20 && std::abs(slip) > 0.35f; }
+  static bool sliding(float speed_kmh, float slip) {
+    return speed_kmh > 20 && std::abs(slip) > 0.35f;
+  }
 
   void on_car_start(CarController& car) override;
   void on_drift_step(CarController& car, const WheelContact& rear_right) override;

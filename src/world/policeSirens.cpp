@@ -13,13 +13,19 @@ policeSirens* policeSirens::Instance = nullptr;
 float policeSirens::period(int id, int light) {
   const int group = light < 2 ? 0 : light < 5 ? 1 : 2;
   switch (id) {
-    case 1: return 0.2f;
-    case 2: return 0.15f;
+    case 1:
+      return 0.2f;
+    case 2:
+      return 0.15f;
     case 3:
-    case 4: return group == 0 ? 0.0f : 0.35f;
-    case 5: return std::array{0.0f, 0.15f, 0.25f}[static_cast<std::size_t>(group)];
-    case 6: return std::array{0.0f, 0.25f, 0.5f}[static_cast<std::size_t>(group)];
-    default: return -1.0f;
+    case 4:
+      return group == 0 ? 0.0f : 0.35f;
+    case 5:
+      return std::array{0.0f, 0.15f, 0.25f}[static_cast<std::size_t>(group)];
+    case 6:
+      return std::array{0.0f, 0.25f, 0.5f}[static_cast<std::size_t>(group)];
+    default:
+      return -1.0f;
   }
 }
 
@@ -111,10 +117,9 @@ void policeSirens::setLightState(bool state) {
 }
 
 std::span<const Operation> policeSirens::operations() const {
-  static constexpr std::array ops{op<&policeSirens::AlarmSet>("AlarmSet"),
-                                  op<&policeSirens::AlarmOn>("AlarmOn"),
-                                  op<&policeSirens::AlarmOff>("AlarmOff"),
-                                  op<&policeSirens::ToggleSirens>("ToggleSirens")};
+  static constexpr std::array ops{
+      op<&policeSirens::AlarmSet>("AlarmSet"), op<&policeSirens::AlarmOn>("AlarmOn"),
+      op<&policeSirens::AlarmOff>("AlarmOff"), op<&policeSirens::ToggleSirens>("ToggleSirens")};
   return ops;
 }
 

@@ -149,8 +149,8 @@ TEST(DriftFeed, OneStepOutsideTheLimitsEndsTheSlide) {
     bool grounded;
     float amount_after;
   };
-  const Step steps[] = {{25, 0.5f, true, 6},    {25, -0.5f, true, 12}, {25, 0.35f, true, 0},
-                        {25, 0.5f, true, 6},    {20, 0.5f, true, 0},   {21, 0.36f, true, 6},
+  const Step steps[] = {{25, 0.5f, true, 6}, {25, -0.5f, true, 12}, {25, 0.35f, true, 0},
+                        {25, 0.5f, true, 6}, {20, 0.5f, true, 0},   {21, 0.36f, true, 6},
                         {30, 0.9f, false, 0}};
   for (const Step& st : steps) {
     body.set_velocity(car.object().forward() * (st.kmh / 3.6f));
@@ -164,8 +164,8 @@ TEST(DriftFeed, OneStepOutsideTheLimitsEndsTheSlide) {
 }
 
 TEST(DriftFeed, TheDriftRateFollowsTheChosenCar) {
-  for (auto [car, rate] : {std::pair{0, 6.0f}, std::pair{4, 6.0f}, std::pair{5, 7.0f},
-                           std::pair{9, 7.0f}}) {
+  for (auto [car, rate] :
+       {std::pair{0, 6.0f}, std::pair{4, 6.0f}, std::pair{5, 7.0f}, std::pair{9, 7.0f}}) {
     PlayFixture fx({{"PlayerNo", car}});
     fx.frames(2);
     EXPECT_EQ(fx.play().Player->get_component<VehicleAdditions>()->driftX, rate) << car;

@@ -17,8 +17,8 @@ TEST(PlayController, TheCarAppearsBesideTheLastMissionsZoneFacingIt) {
     int stored;  // -1: no key
     Vec3 offset;
   };
-  const Case cases[] = {{-1, {10, 2, 0}}, {0, {10, 2, 0}},  {1, {-10, 2, 0}}, {2, {-10, 2, 0}},
-                        {3, {0, 2, -10}}, {4, {0, 2, 10}},  {5, {10, 2, 0}},  {9, {0, 2, 10}}};
+  const Case cases[] = {{-1, {10, 2, 0}}, {0, {10, 2, 0}}, {1, {-10, 2, 0}}, {2, {-10, 2, 0}},
+                        {3, {0, 2, -10}}, {4, {0, 2, 10}}, {5, {10, 2, 0}},  {9, {0, 2, 10}}};
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, int>> prefs;
     if (c.stored >= 0) prefs.push_back({"LastMissionplayed", c.stored});
@@ -64,9 +64,9 @@ TEST(PlayController, TheBackKeyWaitsForTheLoadingCoverAndResumesFromPause) {
   EXPECT_EQ(fx.engine().time().time_scale(), 1);
 
   // Panels that own the screen swallow the key.
-  for (GameObject* panel : {fx.play().M_failed_Panel, fx.play().M_complete_Panel,
-                            fx.play().fuelEndPanel, fx.play().mission_Assign_panel,
-                            fx.play().loading_advert_panel}) {
+  for (GameObject* panel :
+       {fx.play().M_failed_Panel, fx.play().M_complete_Panel, fx.play().fuelEndPanel,
+        fx.play().mission_Assign_panel, fx.play().loading_advert_panel}) {
     panel->set_active(true);
     fx.engine().input().press_key("escape");
     fx.frames(1);

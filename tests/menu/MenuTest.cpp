@@ -4,8 +4,8 @@
 #include "menu/MainMenu_handler.h"
 #include "platform/ads_sdk/RewardedVideo.h"
 #include "platform/core/Camera.h"
-#include "platform/ui/Image.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/Image.h"
 #include "support/GameFixture.h"
 
 namespace dravoline {
@@ -35,7 +35,9 @@ TEST(Menu, RateUsOpensTheStorePageOnTheConfiguredHost) {
 }
 
 // Yaw of the orbiting rig in degrees, unwrapped by the caller.
-float rig_yaw(GameFixture& fx) { return fx.engine().find("MainMenu_handler")->euler_angles().y; }
+float rig_yaw(GameFixture& fx) {
+  return fx.engine().find("MainMenu_handler")->euler_angles().y;
+}
 
 TEST(Menu, TheViewOrbitsAtTheIdleStepWithNoFingerOrTwoAndFollowsOneMovingFinger) {
   struct Case {
@@ -57,8 +59,7 @@ TEST(Menu, TheViewOrbitsAtTheIdleStepWithNoFingerOrTwoAndFollowsOneMovingFinger)
 
 TEST(Menu, AStationaryFingerHoldsTheOrbitStep) {
   GameFixture fx;
-  ASSERT_EQ(fx.run("touch moved 2\nwait 3\ntouch stationary 0\nwait 1\n"),
-            ScenarioRunner::kPassed);
+  ASSERT_EQ(fx.run("touch moved 2\nwait 3\ntouch stationary 0\nwait 1\n"), ScenarioRunner::kPassed);
   const float before = rig_yaw(fx);
   fx.frames(1);
   EXPECT_NEAR(delta_angle(before, rig_yaw(fx)), 10.0f, 0.05f);

@@ -55,7 +55,8 @@ class ContactLog : public Component {
 
  private:
   void write(const char* what, Collider& other) {
-    log_->push_back(std::string(what) + " " + other.object().path() + " [" + other.object().tag() + "]");
+    log_->push_back(std::string(what) + " " + other.object().path() + " [" + other.object().tag() +
+                    "]");
   }
   std::vector<std::string>* log_;
 };

@@ -99,9 +99,15 @@ TEST_P(TriggerLeaveTest, LeavingTheWorldEndsTheContactWithOneExit) {
                                "enter Car/Player_collider [Player_collider]"));
 }
 
-void set_car(GameObject&, GameObject& car, bool on) { car.set_active(on); }
-void set_car_collider(GameObject&, GameObject& car, bool on) { car.child(0)->set_active(on); }
-void set_zone(GameObject& zone, GameObject&, bool on) { zone.set_active(on); }
+void set_car(GameObject&, GameObject& car, bool on) {
+  car.set_active(on);
+}
+void set_car_collider(GameObject&, GameObject& car, bool on) {
+  car.child(0)->set_active(on);
+}
+void set_zone(GameObject& zone, GameObject&, bool on) {
+  zone.set_active(on);
+}
 void set_car_component(GameObject&, GameObject& car, bool on) {
   car.child(0)->get_component<Collider>()->set_enabled(on);
 }

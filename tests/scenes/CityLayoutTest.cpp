@@ -44,7 +44,8 @@ TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
   const BadCity cases[] = {
       {"\"block_size\": 70", "\"block_size\": -70", "grid.block_size: must be greater than 0"},
       {"\"blocks_x\": 5", "\"blocks_x\": \"five\"", "grid.blocks_x: expected a whole number"},
-      {"\"missions\": [", "\"missions\": [[1, 2, 3], ", "missions: expected exactly 10 start zones"},
+      {"\"missions\": [", "\"missions\": [[1, 2, 3], ",
+       "missions: expected exactly 10 start zones"},
       {"\"squares\": [", "\"squares\": [[9, 9], ", "squares[0]: names a block outside the grid"},
       {"\"quay_z\": -270", "\"quay_z\": 0", "harbour.quay_z: must lie south of the streets"},
       {"\"grid\": {", "\"grid\": {,", ":3: not valid JSON"},

@@ -33,7 +33,8 @@ class PrefsStoreTest : public ::testing::Test {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
       std::string name = e.path().filename().string();
-      bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      bool companion =
+          name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
       if (name.starts_with("prefs.sqlite3.corrupt-") && !companion) out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());
@@ -94,7 +95,8 @@ TEST_F(PrefsStoreTest, ValuesPersistAcrossReopenAndAreListedByKey) {
 
 TEST_F(PrefsStoreTest, KeysAndValuesThatLookLikeSqlRoundTrip) {
   const std::vector<std::string> keys = {
-      "it's", "say \"hi\"", "x'); DROP TABLE prefs; --", "a\" OR \"1\"=\"1", "?1", "%_*", "k\xC3\xA9y"};
+      "it's", "say \"hi\"", "x'); DROP TABLE prefs; --", "a\" OR \"1\"=\"1", "?1",
+      "%_*",  "k\xC3\xA9y"};
   {
     auto store = open();
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -105,7 +107,8 @@ TEST_F(PrefsStoreTest, KeysAndValuesThatLookLikeSqlRoundTrip) {
   auto store = open();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(store->get_int(keys[i], -1), static_cast<int>(i)) << keys[i];
-    EXPECT_EQ(store->get_string(keys[i] + "/s", ""), "'; DELETE FROM prefs; -- " + keys[i]) << keys[i];
+    EXPECT_EQ(store->get_string(keys[i] + "/s", ""), "'; DELETE FROM prefs; -- " + keys[i])
+        << keys[i];
   }
   EXPECT_EQ(store->all().size(), keys.size() * 2);
 }
@@ -156,7 +159,8 @@ std::string real_database(const std::filesystem::path& file) {
   Log log;
   {
     auto store = PrefsStore::open(file, log);
-    for (int i = 0; i < 400; ++i) store->set_string("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < 400; ++i)
+      store->set_string("key" + std::to_string(i), std::string(200, 'a' + i % 26));
   }
   std::string bytes = read_file(file);
   std::filesystem::remove(file);
@@ -190,29 +194,34 @@ TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(open()->get_int("PlayerNo", 0), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damage, DamagedFileTest,
-    ::testing::Values(
-        Damage{"Garbage",
-               [](const std::filesystem::path&) {
-                 std::string s;
-                 for (int i = 0; i < 5000; ++i) s += static_cast<char>((i * 7919) % 251);
-                 return s;
-               }},
-        Damage{"TruncatedDatabase",
-               [](const std::filesystem::path& scratch) {
-                 std::string db = real_database(scratch);
-                 return db.substr(0, db.size() / 2);
-               }},
-        Damage{"HeaderOnly",
-               [](const std::filesystem::path& scratch) { return real_database(scratch).substr(0, 60); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
+                         ::testing::Values(Damage{"Garbage",
+                                                  [](const std::filesystem::path&) {
+                                                    std::string s;
+                                                    for (int i = 0; i < 5000; ++i)
+                                                      s += static_cast<char>((i * 7919) % 251);
+                                                    return s;
+                                                  }},
+                                           Damage{"TruncatedDatabase",
+                                                  [](const std::filesystem::path& scratch) {
+                                                    std::string db = real_database(scratch);
+                                                    return db.substr(0, db.size() / 2);
+                                                  }},
+                                           Damage{"HeaderOnly",
+                                                  [](const std::filesystem::path& scratch) {
+                                                    return real_database(scratch).substr(0, 60);
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, MovesTheLogFilesAlongAndNeverOverwritesAnEarlierCopy) {
-  write_file(file(), "first garbage, long enough to be read as a header ......................................");
+  write_file(
+      file(),
+      "first garbage, long enough to be read as a header ......................................");
   write_file(dir_ / "prefs.sqlite3-wal", "wal bytes");
   open();
-  write_file(file(), "second garbage, long enough to be read as a header .....................................");
+  write_file(
+      file(),
+      "second garbage, long enough to be read as a header .....................................");
   open();
 
   auto moved = moved_aside();
@@ -238,8 +247,8 @@ TEST_F(PrefsStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
 TEST_F(PrefsStoreTest, LeavesALockedFileInPlace) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr,
-                         nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
+                         nullptr, nullptr, nullptr),
             SQLITE_OK);
 
   auto store = open();

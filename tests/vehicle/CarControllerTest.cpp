@@ -168,7 +168,8 @@ TEST(CarControllerTest, WheelsFollowTheSuspensionSteeringAndRolling) {
   GameObject& fl = *car.wheels[0];
   GameObject& rl = *car.wheels[2];
   const float droop = car.wheel_positions[0].y;
-  EXPECT_NEAR(fl.local_position().y - droop, car.wheel(WheelPosition::front_left).compression, 1e-5f);
+  EXPECT_NEAR(fl.local_position().y - droop, car.wheel(WheelPosition::front_left).compression,
+              1e-5f);
   EXPECT_GT(car.wheel(WheelPosition::front_left).compression, 0.05f);
 
   car.set_external_input({0.3f, 1, 0, 0});
@@ -202,8 +203,10 @@ TEST_P(CarDropTest, ADroppedCarLandsOnItsWheelsAndSettles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, CarDropTest,
-                         ::testing::Values(DropCase{"Flat", {0, 100, 0}, 3}, DropCase{"Rolled", {0, 100, 12}, 3},
-                                           DropCase{"Pitched", {10, 0, 0}, 3}, DropCase{"High", {0, 0, 0}, 8}),
+                         ::testing::Values(DropCase{"Flat", {0, 100, 0}, 3},
+                                           DropCase{"Rolled", {0, 100, 12}, 3},
+                                           DropCase{"Pitched", {10, 0, 0}, 3},
+                                           DropCase{"High", {0, 0, 0}, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
@@ -213,7 +216,8 @@ struct ModeCase {
 
 TEST(VehicleSettingsTest, OneClampedModeForAllCarsAndCustomValuesForMode5) {
   const int before = VehicleSettings::handling_mode();
-  for (ModeCase c : {ModeCase{0, 0}, ModeCase{4, 4}, ModeCase{5, 5}, ModeCase{-3, 0}, ModeCase{9, 5}}) {
+  for (ModeCase c :
+       {ModeCase{0, 0}, ModeCase{4, 4}, ModeCase{5, 5}, ModeCase{-3, 0}, ModeCase{9, 5}}) {
     VehicleSettings::set_handling_mode(c.set);
     EXPECT_EQ(VehicleSettings::handling_mode(), c.expect) << "set " << c.set;
   }

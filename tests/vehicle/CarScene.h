@@ -34,7 +34,8 @@ class StepRecorder : public CarExtension {
 
 class CarScene : public PhysicsScene {
  public:
-  explicit CarScene(int mode = VehicleSettings::drift) : previous_mode_(VehicleSettings::handling_mode()) {
+  explicit CarScene(int mode = VehicleSettings::drift)
+      : previous_mode_(VehicleSettings::handling_mode()) {
     VehicleSettings::set_handling_mode(mode);
     ground({2000, 1, 2000});
   }

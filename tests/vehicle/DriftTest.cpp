@@ -11,8 +11,8 @@ namespace dravoline {
 namespace {
 
 using test::CarScene;
-using test::DriftDriver;
 using test::CarStep;
+using test::DriftDriver;
 using test::StepRecorder;
 
 // The longest stretch of physics steps in which the drift feed's test holds: |slip| > 0.35 at

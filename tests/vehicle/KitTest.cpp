@@ -15,7 +15,9 @@ namespace {
 using test::CarScene;
 using ::testing::ElementsAre;
 
-float flat_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat_distance(const Vec3& a, const Vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class AiDriverTest : public ::testing::Test {
  protected:
@@ -40,7 +42,8 @@ TEST_F(AiDriverTest, DrivesItsRouteWaypointByWaypoint) {
   for (int i = 0; i < 60 * 60 && !ai.finished(); ++i) {
     s.frames(1);
     for (std::size_t w = 0; w < 4; ++w)
-      closest[w] = std::min(closest[w], flat_distance(car.object().position(), ai.waypoints[w]->position()));
+      closest[w] =
+          std::min(closest[w], flat_distance(car.object().position(), ai.waypoints[w]->position()));
     if (ai.waypoints_reached() < 4) {
       ASSERT_EQ(ai.current_waypoint(), static_cast<std::size_t>(ai.waypoints_reached()));
     }
@@ -114,7 +117,9 @@ class FollowCameraTest : public ::testing::Test {
   }
   // How straight the camera looks at the car: 1 when exactly.
   float aim() const {
-    return glm::dot(cam.forward(), glm::normalize(car.object().position() + Vec3(0, follow->look_height, 0) - cam.position()));
+    return glm::dot(
+        cam.forward(),
+        glm::normalize(car.object().position() + Vec3(0, follow->look_height, 0) - cam.position()));
   }
   CarScene s;
   CarController& car;
@@ -198,7 +203,8 @@ TEST(CustomizationPanelTest, OpensAndClosesAroundTheCarAndTellsTheGame) {
   panel.panel = &ui;
   std::vector<std::string> log;
   panel.on_state_changed = [&](bool open) {
-    log.push_back(std::string(open ? "open" : "closed") + (car.customizing() ? " customizing" : ""));
+    log.push_back(std::string(open ? "open" : "closed") +
+                  (car.customizing() ? " customizing" : ""));
   };
   s.run(1.0);
   const float rest_y = car.object().position().y;

@@ -9,7 +9,8 @@ namespace dravoline::ads_sdk {
 
 class AdNetworkSystem : public EngineSystem {
  public:
-  AdNetworkSystem(Engine& engine, AdsConfig config) : engine_(engine), network_(std::move(config)) {}
+  AdNetworkSystem(Engine& engine, AdsConfig config)
+      : engine_(engine), network_(std::move(config)) {}
   AdNetwork& network() { return network_; }
   void on_frame_begin() override { network_.pump(engine_.time().unscaled_time()); }
 

@@ -10,7 +10,7 @@ namespace dravoline {
 // front end synthesises the samples of the game's clips by name when it starts.
 struct AudioClip {
   std::string name;
-  double length = 1.0;  // seconds
+  double length = 1.0;         // seconds
   std::vector<float> samples;  // mono, 44.1 kHz; empty in headless runs
 };
 using ClipRef = std::shared_ptr<const AudioClip>;

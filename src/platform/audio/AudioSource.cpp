@@ -42,7 +42,9 @@ void AudioSource::on_enable() {
   if (play_on_awake) play();
 }
 
-void AudioSource::on_disable() { stop(); }
+void AudioSource::on_disable() {
+  stop();
+}
 
 void AudioSource::update() {
   if (delayed_until_ >= 0 && time().unscaled_time() >= delayed_until_) play();

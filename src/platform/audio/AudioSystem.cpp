@@ -9,7 +9,9 @@ void AudioSystem::set_listener_volume(float v) {
   if (backend_) backend_->set_listener_volume(listener_volume_);
 }
 
-void AudioSystem::record(PlayRecord r) { history_.push_back(std::move(r)); }
+void AudioSystem::record(PlayRecord r) {
+  history_.push_back(std::move(r));
+}
 
 std::vector<PlayRecord> AudioSystem::take_recent() {
   std::vector<PlayRecord> out(history_.begin() + static_cast<std::ptrdiff_t>(recent_from_),

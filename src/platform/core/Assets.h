@@ -12,6 +12,8 @@ inline std::filesystem::path assets_dir() {
   return DRAVOLINE_SOURCE_ASSETS;
 }
 
-inline std::filesystem::path assets_file(const std::string& name) { return assets_dir() / name; }
+inline std::filesystem::path assets_file(const std::string& name) {
+  return assets_dir() / name;
+}
 
 }  // namespace dravoline

@@ -6,9 +6,15 @@
 
 namespace dravoline {
 
-Engine& Component::engine() const { return object_->engine(); }
-const Time& Component::time() const { return engine().time(); }
-const Input& Component::input() const { return engine().input(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
+const Time& Component::time() const {
+  return engine().time();
+}
+const Input& Component::input() const {
+  return engine().input();
+}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
@@ -40,7 +46,8 @@ bool Component::call(std::string_view operation) {
 
 bool Component::has_operation(std::string_view operation) const {
   auto ops = operations();
-  return std::any_of(ops.begin(), ops.end(), [&](const Operation& o) { return o.name == operation; });
+  return std::any_of(ops.begin(), ops.end(),
+                     [&](const Operation& o) { return o.name == operation; });
 }
 
 void Component::invoke(std::string_view operation, double delay) {
@@ -56,14 +63,20 @@ void Component::cancel_invoke(std::string_view operation) {
   engine().scheduler().cancel(this, operation);
 }
 
-void Component::cancel_all_invokes() { engine().scheduler().cancel_all(this); }
+void Component::cancel_all_invokes() {
+  engine().scheduler().cancel_all(this);
+}
 
 bool Component::is_invoking(std::string_view operation) const {
   return engine().scheduler().pending(this, operation);
 }
 
-void Component::start_routine(Routine routine) { engine().start_routine(*this, std::move(routine)); }
+void Component::start_routine(Routine routine) {
+  engine().start_routine(*this, std::move(routine));
+}
 
-void Component::stop_all_routines() { engine().stop_routines(*this); }
+void Component::stop_all_routines() {
+  engine().stop_routines(*this);
+}
 
 }  // namespace dravoline

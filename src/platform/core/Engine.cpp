@@ -20,8 +20,12 @@ Engine::~Engine() {
   routines_.clear();
 }
 
-PrefsStore& Engine::prefs() { return *prefs_; }
-void Engine::set_prefs(std::shared_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+PrefsStore& Engine::prefs() {
+  return *prefs_;
+}
+void Engine::set_prefs(std::shared_ptr<PrefsStore> prefs) {
+  prefs_ = std::move(prefs);
+}
 
 GameObject& Engine::create(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -52,7 +56,9 @@ void Engine::destroy(GameObject& object) {
   for (auto* ch : object.children_) destroy(*ch);
 }
 
-void Engine::dont_destroy_on_load(GameObject& object) { object.root().persistent_ = true; }
+void Engine::dont_destroy_on_load(GameObject& object) {
+  object.root().persistent_ = true;
+}
 
 GameObject* Engine::find(std::string_view path) const {
   for (auto& o : objects_)
@@ -204,10 +210,17 @@ void Engine::step_routines(bool end_of_frame_pass) {
       ready = p.wait == WaitKind::end_of_frame;
     } else if (time_.frame_count_ > e.last_frame) {
       switch (p.wait) {
-        case WaitKind::next_frame: ready = true; break;
-        case WaitKind::seconds: ready = time_.time_ >= p.resume_at - 1e-9; break;
-        case WaitKind::until: ready = !p.condition || p.condition(); break;
-        case WaitKind::end_of_frame: break;
+        case WaitKind::next_frame:
+          ready = true;
+          break;
+        case WaitKind::seconds:
+          ready = time_.time_ >= p.resume_at - 1e-9;
+          break;
+        case WaitKind::until:
+          ready = !p.condition || p.condition();
+          break;
+        case WaitKind::end_of_frame:
+          break;
       }
     }
     if (!ready) continue;
@@ -265,9 +278,13 @@ void Engine::register_scene(std::string name, SceneBuilder builder) {
   scenes_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::has_scene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::has_scene(std::string_view name) const {
+  return scenes_.find(name) != scenes_.end();
+}
 
-void Engine::load_scene(std::string_view name) { pending_scene_ = std::string(name); }
+void Engine::load_scene(std::string_view name) {
+  pending_scene_ = std::string(name);
+}
 
 std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
   auto load = std::make_shared<SceneLoad>();
@@ -276,7 +293,9 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
   return load;
 }
 
-void Engine::start(std::string_view first_scene) { switch_scene(std::string(first_scene)); }
+void Engine::start(std::string_view first_scene) {
+  switch_scene(std::string(first_scene));
+}
 
 void Engine::switch_scene(const std::string& name) {
   auto it = scenes_.find(name);
@@ -312,7 +331,8 @@ void Engine::frame(double dt) {
   int steps = 0;
   while (time_.accumulator_ >= Time::kFixedStep - 1e-9) {
     if (steps == time_.max_fixed_steps_) {
-      time_.accumulator_ = std::fmod(time_.accumulator_, Time::kFixedStep);  // drop what we can't catch up
+      time_.accumulator_ =
+          std::fmod(time_.accumulator_, Time::kFixedStep);  // drop what we can't catch up
       break;
     }
     time_.in_fixed_step_ = true;

@@ -6,7 +6,8 @@
 
 namespace dravoline {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

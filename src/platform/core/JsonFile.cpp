@@ -61,7 +61,8 @@ std::vector<double> JsonReader::numbers(const nlohmann::json& v, std::size_t n,
   if (!v.is_array() || v.size() != n)
     fail(where, "expected an array of " + std::to_string(n) + " numbers");
   std::vector<double> out;
-  for (std::size_t i = 0; i < n; ++i) out.push_back(number(v[i], where + "[" + std::to_string(i) + "]"));
+  for (std::size_t i = 0; i < n; ++i)
+    out.push_back(number(v[i], where + "[" + std::to_string(i) + "]"));
   return out;
 }
 

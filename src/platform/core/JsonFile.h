@@ -32,7 +32,8 @@ class JsonReader {
   const nlohmann::json& array(const nlohmann::json& v, const std::string& where,
                               std::size_t min_size = 0) const;
   // An array of exactly n numbers.
-  std::vector<double> numbers(const nlohmann::json& v, std::size_t n, const std::string& where) const;
+  std::vector<double> numbers(const nlohmann::json& v, std::size_t n,
+                              const std::string& where) const;
 
  private:
   std::filesystem::path file_;

@@ -20,7 +20,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Quat identity_quat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identity_quat() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 inline Quat angle_axis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
@@ -37,7 +39,9 @@ Vec3 euler_from_quat(const Quat& q);
 // Shortest signed difference b - a of two angles in degrees, in (-180, 180].
 float delta_angle(float a, float b);
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
   return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }

@@ -19,10 +19,10 @@ enum class MeshShape {
 class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::box;
-  Vec3 size{1, 1, 1};      // multiplies the object's scale
-  Vec3 offset{0, 0, 0};    // local offset of the shape's centre
+  Vec3 size{1, 1, 1};    // multiplies the object's scale
+  Vec3 offset{0, 0, 0};  // local offset of the shape's centre
   Vec4 color{0.8f, 0.8f, 0.8f, 1};
-  float emission = 0;      // 0…1: glows with its own colour (lights, markers, fire)
+  float emission = 0;  // 0…1: glows with its own colour (lights, markers, fire)
   bool cast_shadow = true;
 };
 

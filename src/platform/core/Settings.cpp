@@ -55,7 +55,8 @@ void Settings::load_file(const std::filesystem::path& file) {
   if (!doc.is_object()) throw SettingsError(file.string() + ": expected a JSON object of settings");
   for (auto& [key, value] : doc.items()) {
     auto it = values_.find(key);
-    if (it == values_.end()) throw SettingsError(file.string() + ": unknown setting \"" + key + "\"");
+    if (it == values_.end())
+      throw SettingsError(file.string() + ": unknown setting \"" + key + "\"");
     if (!same_kind(it->second, value))
       throw SettingsError(file.string() + ": setting \"" + key + "\" must be " +
                           kind_name(it->second));
@@ -72,9 +73,12 @@ void Settings::apply_override(std::string_view assignment) {
   auto it = values_.find(key);
   if (it == values_.end()) throw SettingsError("unknown setting \"" + key + "\"");
   if (it->second.is_boolean()) {
-    if (text == "true" || text == "1") it->second = true;
-    else if (text == "false" || text == "0") it->second = false;
-    else throw SettingsError("setting \"" + key + "\" must be true or false");
+    if (text == "true" || text == "1")
+      it->second = true;
+    else if (text == "false" || text == "0")
+      it->second = false;
+    else
+      throw SettingsError("setting \"" + key + "\" must be true or false");
   } else if (it->second.is_number()) {
     try {
       std::size_t used = 0;
@@ -95,9 +99,15 @@ const nlohmann::json& Settings::at(std::string_view key) const {
   return it->second;
 }
 
-std::string Settings::get_string(std::string_view key) const { return at(key).get<std::string>(); }
-bool Settings::get_bool(std::string_view key) const { return at(key).get<bool>(); }
-double Settings::get_double(std::string_view key) const { return at(key).get<double>(); }
+std::string Settings::get_string(std::string_view key) const {
+  return at(key).get<std::string>();
+}
+bool Settings::get_bool(std::string_view key) const {
+  return at(key).get<bool>();
+}
+double Settings::get_double(std::string_view key) const {
+  return at(key).get<double>();
+}
 
 void Settings::set(std::string_view key, nlohmann::json value) {
   auto it = values_.find(std::string(key));

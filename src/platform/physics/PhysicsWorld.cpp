@@ -87,14 +87,28 @@ using physics_detail::ShapeKind;
 
 namespace {
 
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat quat(const btQuaternion& q) { return glm::normalize(Quat(q.w(), q.x(), q.y(), q.z())); }
-btTransform bt(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p)); }
+btVector3 bt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+btQuaternion bt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Vec3 vec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+Quat quat(const btQuaternion& q) {
+  return glm::normalize(Quat(q.w(), q.x(), q.y(), q.z()));
+}
+btTransform bt(const Vec3& p, const Quat& q) {
+  return btTransform(bt(q), bt(p));
+}
 
-Vec3 abs3(const Vec3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-float max3(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
+Vec3 abs3(const Vec3& v) {
+  return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
+float max3(const Vec3& v) {
+  return std::max({v.x, v.y, v.z});
+}
 
 ShapeKind kind_of(const Collider& c) {
   if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::box;
@@ -174,7 +188,9 @@ void relative_pose(const GameObject& obj, const GameObject& base, Vec3& p, Quat&
   }
 }
 
-Vec3 body_origin(const Rigidbody& rb) { return rb.object().transform_point(rb.center_of_mass); }
+Vec3 body_origin(const Rigidbody& rb) {
+  return rb.object().transform_point(rb.center_of_mass);
+}
 
 }  // namespace
 
@@ -382,7 +398,8 @@ struct PhysicsWorld::Impl {
   }
 
   // Pose of a solid in its body's frame.
-  void pose_in_body(const ColliderEntry& e, const BodyEntry& b, Vec3& p, Quat& r, Vec3& scale) const {
+  void pose_in_body(const ColliderEntry& e, const BodyEntry& b, Vec3& p, Quat& r,
+                    Vec3& scale) const {
     const GameObject& base = b.rb->object();
     Vec3 rp, rs;
     Quat rr;
@@ -581,7 +598,8 @@ struct PhysicsWorld::Impl {
     for (auto& b : bodies) {
       if (!b->in_world || b->kinematic) continue;
       const Rigidbody& rb = *b->rb;
-      if (rb.drag > 0) b->body->setLinearVelocity(b->body->getLinearVelocity() / (1 + rb.drag * dt));
+      if (rb.drag > 0)
+        b->body->setLinearVelocity(b->body->getLinearVelocity() / (1 + rb.drag * dt));
       if (rb.angular_drag > 0)
         b->body->setAngularVelocity(b->body->getAngularVelocity() / (1 + rb.angular_drag * dt));
     }
@@ -646,7 +664,8 @@ struct PhysicsWorld::Impl {
   void queue_exit(ColliderEntry& trigger, ColliderEntry& other) {
     for (std::size_t i = delivering ? next_event : 0; i < events.size(); ++i) {
       Event& ev = events[i];
-      if (ev.enter && !ev.cancelled && ev.trigger == trigger.collider && ev.other == other.collider) {
+      if (ev.enter && !ev.cancelled && ev.trigger == trigger.collider &&
+          ev.other == other.collider) {
         ev.cancelled = true;
         return;
       }
@@ -670,17 +689,21 @@ struct PhysicsWorld::Impl {
       found.clear();
       TriggerQuery q(*t, found);
       world.contactTest(t->object.get(), q);
-      std::sort(found.begin(), found.end(),
-                [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
+      std::sort(found.begin(), found.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+        return a->serial < b->serial;
+      });
       for (ColliderEntry* o : t->inside)
         if (!std::binary_search(found.begin(), found.end(), o, by_serial)) queue(false, *t, *o);
       for (ColliderEntry* o : found)
-        if (!std::binary_search(t->inside.begin(), t->inside.end(), o, by_serial)) queue(true, *t, *o);
+        if (!std::binary_search(t->inside.begin(), t->inside.end(), o, by_serial))
+          queue(true, *t, *o);
       t->inside.assign(found.begin(), found.end());
     }
   }
 
-  static bool by_serial(const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; }
+  static bool by_serial(const ColliderEntry* a, const ColliderEntry* b) {
+    return a->serial < b->serial;
+  }
 
   void deliver(Engine& engine) {
     if (delivering) return;
@@ -724,7 +747,8 @@ struct PhysicsWorld::Impl {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (obj == ignore || !obj->hasContactResponse()) return true;
-      if (proxy->m_collisionFilterGroup & (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup))
+      if (proxy->m_collisionFilterGroup &
+          (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup))
         return true;
       test(obj, obj->getCollisionShape(), obj->getWorldTransform(), -1);
       return true;
@@ -738,7 +762,8 @@ struct PhysicsWorld::Impl {
       child = index;
     }
 
-    void test(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& t, int index) {
+    void test(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& t,
+              int index) {
       const btTransform inv = t.inverse();
       const btVector3 o = inv * from;
       const btVector3 d = inv.getBasis() * dir;
@@ -826,9 +851,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_u
 // The engine tears its objects down (and so empties the world) before it frees its systems.
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.system<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+  return engine.system<PhysicsWorld>();
+}
 
-Vec3 PhysicsWorld::gravity() const { return vec(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return vec(impl_->world.getGravity());
+}
 
 void PhysicsWorld::set_gravity(const Vec3& g) {
   impl_->world.setGravity(bt(g));
@@ -836,8 +865,12 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
     if (b->in_world && !b->kinematic && b->gravity) b->body->setGravity(bt(g));
 }
 
-std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
-std::size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
+std::size_t PhysicsWorld::body_count() const {
+  return impl_->bodies.size();
+}
+std::size_t PhysicsWorld::collider_count() const {
+  return impl_->colliders.size();
+}
 
 void PhysicsWorld::sync() {
   impl_->take_in_pending();

@@ -5,7 +5,9 @@
 
 namespace dravoline {
 
-Vec3 Rigidbody::velocity() const { return world_ ? world_->velocity(*this) : Vec3(0, 0, 0); }
+Vec3 Rigidbody::velocity() const {
+  return world_ ? world_->velocity(*this) : Vec3(0, 0, 0);
+}
 
 void Rigidbody::set_velocity(const Vec3& v) {
   if (world_) world_->set_velocity(*this, v);
@@ -23,7 +25,9 @@ Vec3 Rigidbody::velocity_at_point(const Vec3& p) const {
   return world_ ? world_->velocity_at_point(*this, p) : Vec3(0, 0, 0);
 }
 
-Vec3 Rigidbody::world_center_of_mass() const { return object().transform_point(center_of_mass); }
+Vec3 Rigidbody::world_center_of_mass() const {
+  return object().transform_point(center_of_mass);
+}
 
 void Rigidbody::add_force(const Vec3& f) {
   if (world_) world_->add_force(*this, f, nullptr);

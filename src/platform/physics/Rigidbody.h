@@ -16,12 +16,12 @@ struct BodyEntry;
 
 class Rigidbody : public Component {
  public:
-  float mass = 1;             // kg
-  float drag = 0;             // linear: velocity *= 1 / (1 + drag * dt) each step
-  float angular_drag = 0.05f; // the same for the angular velocity
+  float mass = 1;              // kg
+  float drag = 0;              // linear: velocity *= 1 / (1 + drag * dt) each step
+  float angular_drag = 0.05f;  // the same for the angular velocity
   bool use_gravity = true;
-  bool is_kinematic = false;  // moved only by game code; pushes dynamic bodies
-  bool can_sleep = true;      // false keeps the body awake (cars)
+  bool is_kinematic = false;     // moved only by game code; pushes dynamic bodies
+  bool can_sleep = true;         // false keeps the body awake (cars)
   Vec3 center_of_mass{0, 0, 0};  // local, relative to the object's origin
   Vec3 inertia_tensor{0, 0, 0};  // diagonal, body axes; zero means derived from the shape
 

@@ -29,7 +29,8 @@ constexpr int kBusyTimeoutMs = 100;
 // One value column with no declared type: SQLite then applies no type conversion, so an int
 // stays INTEGER and a string stays TEXT (even "5"), which is what keeps the two kinds apart.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "
+    "ROWID";
 
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
@@ -40,8 +41,8 @@ constexpr const char* kSelectAll = "SELECT key, value FROM prefs ORDER BY key";
 // A string_view may hold a null pointer when empty, which sqlite3_bind_text would store as NULL.
 // SQLITE_STATIC: every statement is reset before the call that bound the text returns.
 int bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                           SQLITE_STATIC);
+  return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "",
+                           static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // Leaves a reused statement ready for its next use however the call ends.
@@ -56,7 +57,8 @@ struct Reset {
 std::optional<int> column_int(sqlite3_stmt* stmt, int col) {
   if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER) return std::nullopt;
   std::int64_t v = sqlite3_column_int64(stmt, col);
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return std::nullopt;
   return static_cast<int>(v);
 }
 
@@ -115,8 +117,8 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& why) {
     if (!exists_entry(from)) continue;
     fs::rename(from, with_suffix(target, s), ec);
     if (ec) {
-      why = "moved " + file.string() + " to " + target.string() + " but cannot rename " + from.string() +
-            ": " + ec.message();
+      why = "moved " + file.string() + " to " + target.string() + " but cannot rename " +
+            from.string() + ": " + ec.message();
       return std::nullopt;
     }
   }
@@ -128,7 +130,8 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& why) {
 std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
   std::unique_ptr<PrefsStore> store(new PrefsStore(log));
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // a failure shows at open
+  if (file.has_parent_path())
+    fs::create_directories(file.parent_path(), ec);  // a failure shows at open
 
   const std::string name = file.string();
   std::string why;
@@ -146,14 +149,15 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
     if (auto moved = move_aside(file, move_why)) {
       std::string fresh_why;
       if (store->connect(name, false, fresh_why) == Failure::kNone) {
-        log.write("prefs: " + name + " could not be used (" + why + "); moved it to " + moved->string() +
-                  " and started with empty preferences");
+        log.write("prefs: " + name + " could not be used (" + why + "); moved it to " +
+                  moved->string() + " and started with empty preferences");
         return store;
       }
       fallback_reason = name + " could not be used (" + why + "), was moved to " + moved->string() +
                         ", and a fresh file cannot be created (" + fresh_why + ")";
     } else {
-      fallback_reason = name + " could not be used (" + why + ") and could not be moved aside (" + move_why + ")";
+      fallback_reason =
+          name + " could not be used (" + why + ") and could not be moved aside (" + move_why + ")";
     }
   }
 
@@ -164,13 +168,16 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
   return store;
 }
 
-PrefsStore::~PrefsStore() { disconnect(); }
+PrefsStore::~PrefsStore() {
+  disconnect();
+}
 
 PrefsStore::Failure PrefsStore::connect(const std::string& name, bool in_memory, std::string& why) {
   disconnect();
   // Main thread only, so SQLite's own per-connection mutex is not needed.
-  int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(name.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](std::string_view what) {
     int code = db_ ? sqlite3_errcode(db_) : rc;
     why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -221,7 +228,8 @@ PrefsStore::Failure PrefsStore::connect(const std::string& name, bool in_memory,
       return fail("synchronous");
   }
 
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("create table");
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail("create table");
   const unsigned flags = SQLITE_PREPARE_PERSISTENT;
   if (sqlite3_prepare_v3(db_, kSelect, -1, flags, &select_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v3(db_, kUpsert, -1, flags, &upsert_, nullptr) != SQLITE_OK ||
@@ -248,8 +256,8 @@ void PrefsStore::disconnect() {
 }
 
 void PrefsStore::report(std::string_view what, std::string_view key) const {
-  log_.write("prefs: " + std::string(what) + " of \"" + std::string(key) + "\" failed: " +
-             (db_ ? sqlite3_errmsg(db_) : "no store"));
+  log_.write("prefs: " + std::string(what) + " of \"" + std::string(key) +
+             "\" failed: " + (db_ ? sqlite3_errmsg(db_) : "no store"));
 }
 
 int PrefsStore::get_int(std::string_view key, int def) const {

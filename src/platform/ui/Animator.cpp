@@ -25,8 +25,10 @@ void Animator::update() {
   const State* s = find(current_);
   if (!s || s->length <= 0) return;
   normalized_ += time().delta_time() * speed / s->length;
-  if (s->loop) normalized_ = std::fmod(normalized_, 1.0);
-  else if (normalized_ > 1) normalized_ = 1;
+  if (s->loop)
+    normalized_ = std::fmod(normalized_, 1.0);
+  else if (normalized_ > 1)
+    normalized_ = 1;
 }
 
 void Animation::update() {

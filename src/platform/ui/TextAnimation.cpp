@@ -8,7 +8,9 @@
 
 namespace dravoline {
 
-Text* TextAnimation::target() { return object().get_component<Text>(); }
+Text* TextAnimation::target() {
+  return object().get_component<Text>();
+}
 
 void TextAnimation::set_text(const std::string& text) {
   if (Text* t = target()) {

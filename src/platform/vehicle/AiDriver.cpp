@@ -17,11 +17,17 @@ AiDriver::ResetHook& default_reset() {
 const std::array<Operation, 1> kOperations = {op<&AiDriver::reset_route>("reset_route")};
 }  // namespace
 
-void AiDriver::set_default_reset(ResetHook hook) { default_reset() = std::move(hook); }
+void AiDriver::set_default_reset(ResetHook hook) {
+  default_reset() = std::move(hook);
+}
 
-std::span<const Operation> AiDriver::operations() const { return kOperations; }
+std::span<const Operation> AiDriver::operations() const {
+  return kOperations;
+}
 
-CarController* AiDriver::car() const { return object().get_component<CarController>(); }
+CarController* AiDriver::car() const {
+  return object().get_component<CarController>();
+}
 
 void AiDriver::reset_route() {
   next_ = 0;
@@ -33,7 +39,8 @@ void AiDriver::fixed_update() {
   CarController* c = car();
   if (!c || !c->is_active_and_enabled()) return;
   GameObject& self = object();
-  while (!finished_ && next_ < waypoints.size() && !waypoints[next_]) ++next_;  // holes in the route
+  while (!finished_ && next_ < waypoints.size() && !waypoints[next_])
+    ++next_;  // holes in the route
   if (finished_ || next_ >= waypoints.size()) {
     finished_ = !waypoints.empty();
     c->set_external_input({0, 0, 1, 0});
@@ -54,7 +61,8 @@ void AiDriver::fixed_update() {
   }
   const Vec3 aim = self.inverse_transform_point(waypoints[next_]->position());
   const float angle = std::atan2(aim.x, aim.z) * kRad2Deg;  // positive: to the right
-  const float wanted = target_speed_kmh * (1 - corner_slowdown * std::min(1.0f, std::abs(angle) / 60));
+  const float wanted =
+      target_speed_kmh * (1 - corner_slowdown * std::min(1.0f, std::abs(angle) / 60));
   const float v = c->speed_kmh();
   CarInput in;
   in.steer = std::clamp(angle / 20, -1.0f, 1.0f);

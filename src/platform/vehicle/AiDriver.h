@@ -22,10 +22,10 @@ class AiDriver : public Component {
 
   std::vector<GameObject*> waypoints;
   float target_speed_kmh = 60;
-  float reach_radius = 6;         // m in the ground plane
-  bool loop = true;               // after the last waypoint, on to the first again
-  float corner_slowdown = 0.6f;   // share of the speed given up for a waypoint 60° or more aside
-  ResetHook on_reset;             // when empty, the default hook is called
+  float reach_radius = 6;        // m in the ground plane
+  bool loop = true;              // after the last waypoint, on to the first again
+  float corner_slowdown = 0.6f;  // share of the speed given up for a waypoint 60° or more aside
+  ResetHook on_reset;            // when empty, the default hook is called
 
   // The hook for drivers that have none of their own.
   static void set_default_reset(ResetHook hook);

@@ -20,8 +20,9 @@ CarController& CarBuilder::build(GameObject& root, const CarBlueprint& bp) {
   // Inertia of a box as wide and long as the car and a little taller than its body, which puts
   // the wheels' and the engine's mass where they are: low and spread out.
   const float h = size.y + 0.5f;
-  rb.inertia_tensor = Vec3(size.z * size.z + h * h, size.x * size.x + size.z * size.z,
-                           size.x * size.x + h * h) * (bp.mass / 12);
+  rb.inertia_tensor =
+      Vec3(size.z * size.z + h * h, size.x * size.x + size.z * size.z, size.x * size.x + h * h) *
+      (bp.mass / 12);
   rb.angular_drag = 0.1f;
   rb.can_sleep = false;
 

@@ -15,9 +15,12 @@ namespace dravoline {
 namespace {
 
 constexpr float kSlipMinSpeed = 1.0f;  // m/s below which a contact reports no slip
-constexpr float kStickShare = 0.9f;    // share of the wheel's velocity a sticking tyre takes out per step
+constexpr float kStickShare =
+    0.9f;  // share of the wheel's velocity a sticking tyre takes out per step
 
-float sign(float x) { return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f); }
+float sign(float x) {
+  return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f);
+}
 
 float move_towards(float from, float to, float step) {
   return from < to ? std::min(from + step, to) : std::max(from - step, to);
@@ -37,7 +40,8 @@ namespace {
 const std::array<Operation, 3> kCarOperations = {
     op<&CarController::engine_start>("engine_start"),
     op<&CarController::engine_stop>("engine_stop"),
-    Operation{"engine_started", [](Component& c) {
+    Operation{"engine_started",
+              [](Component& c) {
                 auto& car = static_cast<CarController&>(c);
                 car.engine_running = true;
                 car.throttle_input = 1;
@@ -45,7 +49,9 @@ const std::array<Operation, 3> kCarOperations = {
 };
 }  // namespace
 
-std::span<const Operation> CarController::operations() const { return kCarOperations; }
+std::span<const Operation> CarController::operations() const {
+  return kCarOperations;
+}
 
 Rigidbody* CarController::body() const {
   if (!rb_) rb_ = object().get_component<Rigidbody>();
@@ -64,7 +70,8 @@ float CarController::drift_angle_deg() const {
   const Vec3 up = object().up();
   const Vec3 flat = v - up * glm::dot(v, up);
   if (glm::length(flat) < 1.0f) return 0;
-  return std::atan2(glm::dot(flat, object().right()), glm::dot(flat, object().forward())) * kRad2Deg;
+  return std::atan2(glm::dot(flat, object().right()), glm::dot(flat, object().forward())) *
+         kRad2Deg;
 }
 
 int CarController::grounded_wheels() const {
@@ -86,7 +93,9 @@ void CarController::engine_start() {
   invoke("engine_started", engine_start_delay);
 }
 
-bool CarController::engine_starting() const { return is_invoking("engine_started"); }
+bool CarController::engine_starting() const {
+  return is_invoking("engine_started");
+}
 
 void CarController::set_external_input(const CarInput& in) {
   external_ = in;
@@ -99,13 +108,16 @@ void CarController::clear_external_input() {
 }
 
 void CarController::add_extension(CarExtension* extension) {
-  if (!extension || std::find(extensions_.begin(), extensions_.end(), extension) != extensions_.end())
+  if (!extension ||
+      std::find(extensions_.begin(), extensions_.end(), extension) != extensions_.end())
     return;
   extensions_.push_back(extension);
   if (started_) extension->on_car_start(*this);
 }
 
-void CarController::remove_extension(CarExtension* extension) { std::erase(extensions_, extension); }
+void CarController::remove_extension(CarExtension* extension) {
+  std::erase(extensions_, extension);
+}
 
 void CarController::start() {
   if (Rigidbody* rb = body()) rb->can_sleep = false;
@@ -155,7 +167,8 @@ void CarController::fixed_update() {
   // follow part of the drift angle by themselves.
   steer_ = move_towards(steer_, std::clamp(input_.steer, -1.0f, 1.0f), steer_speed * dt);
   const float lock = max_steer_deg * hp.steer_range;
-  float angle = steer_ * lock / (1 + hp.steer_falloff * std::max(0.0f, std::abs(v_fwd) * 3.6f) / 100);
+  float angle =
+      steer_ * lock / (1 + hp.steer_falloff * std::max(0.0f, std::abs(v_fwd) * 3.6f) / 100);
   if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift_angle_deg();
   steer_angle_deg_ = std::clamp(angle, -lock, lock);
   const Quat steer_rot = angle_axis(steer_angle_deg_, up);
@@ -274,7 +287,8 @@ void CarController::fixed_update() {
       float brake_i = brake * brake_force * (front ? brake_front_share : 1 - brake_front_share) / 2;
       if (hp.abs) brake_i = std::min(brake_i, limit * 0.95f);
       float resist = brake_i + rolling_resistance * n_load;
-      if (driven && drive_force == 0 && driven_grounded > 0) resist += coast_force / driven_grounded;
+      if (driven && drive_force == 0 && driven_grounded > 0)
+        resist += coast_force / driven_grounded;
       const float resisted = std::min(resist, std::abs(stick_l));
       if (resist > 0) brake_applied_ += resisted * brake_i / resist;
       fx = -sign(vl) * resisted;
@@ -286,7 +300,9 @@ void CarController::fixed_update() {
       // Combined grip: what the tyre spends along its heading it cannot give sideways (down to
       // a floor of sqrt(1 - combined_grip)); a spinning or locking tyre keeps only part of it.
       const float used = limit > 0 ? std::abs(fx) / limit : 1.0f;
-      float side_max = limit * std::sqrt(std::max(0.0f, 1 - hp.combined_grip * std::min(used, 1.0f) * std::min(used, 1.0f)));
+      float side_max =
+          limit * std::sqrt(std::max(
+                      0.0f, 1 - hp.combined_grip * std::min(used, 1.0f) * std::min(used, 1.0f)));
       if (used > 1) {
         fx = sign(fx) * limit * hp.spin_grip;
         side_max *= hp.spin_grip;
@@ -306,7 +322,8 @@ void CarController::fixed_update() {
     if (hp.stability > 0 && std::abs(v_fwd) > 2) {
       // Stability control: damp the yaw beyond what the steering asks and the grip allows;
       // it never adds yaw of its own.
-      const float grip_rate = 0.5f * (hp.front_grip + hp.rear_grip) * tyre_grip * 9.81f / std::abs(v_fwd);
+      const float grip_rate =
+          0.5f * (hp.front_grip + hp.rear_grip) * tyre_grip * 9.81f / std::abs(v_fwd);
       const float wanted = std::clamp(v_fwd * std::tan(steer_angle_deg_ * kDeg2Rad) / wheelbase_,
                                       -grip_rate, grip_rate);
       float excess = 0;
@@ -336,11 +353,13 @@ void CarController::place_wheels(float dt) {
     const bool front = i < 2;
     const bool locked = !front && input_.handbrake > 0.5f;
     if (contacts_[i].grounded && !locked)
-      w.spin_deg = std::fmod(w.spin_deg + contacts_[i].forward_speed / wheel_radius * dt * kRad2Deg, 360.0f);
+      w.spin_deg =
+          std::fmod(w.spin_deg + contacts_[i].forward_speed / wheel_radius * dt * kRad2Deg, 360.0f);
     GameObject* obj = wheels[i];
     if (!obj) continue;
     // Full droop sits `suspension_height` lower than the template's wheel.
-    obj->set_local_position(w.droop + Vec3(0, std::min(w.compression, travel) - suspension_height, 0));
+    obj->set_local_position(w.droop +
+                            Vec3(0, std::min(w.compression, travel) - suspension_height, 0));
     obj->set_local_rotation(angle_axis(front ? steer_angle_deg_ : 0, {0, 1, 0}) *
                             angle_axis(w.spin_deg, {1, 0, 0}) * w.base_rotation);
   }

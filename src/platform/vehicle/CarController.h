@@ -53,11 +53,11 @@ class CarController : public Component {
   float reverse_speed_kmh = 35;
   float brake_force = 14000;  // N, all wheels together
   float brake_front_share = 0.6f;
-  float tyre_grip = 1;            // multiplies the handling mode's grip
-  float coast_force = 2400;       // N of engine braking while not driving
+  float tyre_grip = 1;       // multiplies the handling mode's grip
+  float coast_force = 2400;  // N of engine braking while not driving
   float rolling_resistance = 0.015f;
-  float air_drag = 0.42f;         // N per (m/s)^2
-  float suspension_height = 0;    // m added to the ride height (customization)
+  float air_drag = 0.42f;                 // N per (m/s)^2
+  float suspension_height = 0;            // m added to the ride height (customization)
   MeshRenderer* body_renderer = nullptr;  // coloured by the customization panel
   ClipRef engine_start_sound = make_clip("engine_start", 1.0);
   double engine_start_delay = 1.0;  // game seconds

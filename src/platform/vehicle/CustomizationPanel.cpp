@@ -24,7 +24,9 @@ const std::array<Operation, 9> kOperations = {
 };
 }  // namespace
 
-std::span<const Operation> CustomizationPanel::operations() const { return kOperations; }
+std::span<const Operation> CustomizationPanel::operations() const {
+  return kOperations;
+}
 
 CarController* CustomizationPanel::target() const {
   if (car) return car;
@@ -33,7 +35,9 @@ CarController* CustomizationPanel::target() const {
   return nullptr;
 }
 
-void CustomizationPanel::on_create() { custom_handling = VehicleSettings::custom_handling(); }
+void CustomizationPanel::on_create() {
+  custom_handling = VehicleSettings::custom_handling();
+}
 
 void CustomizationPanel::open() {
   CarController* c = target();
@@ -73,8 +77,12 @@ void CustomizationPanel::step_color(int by) {
   apply();
 }
 
-void CustomizationPanel::next_color() { step_color(1); }
-void CustomizationPanel::previous_color() { step_color(-1); }
+void CustomizationPanel::next_color() {
+  step_color(1);
+}
+void CustomizationPanel::previous_color() {
+  step_color(-1);
+}
 
 void CustomizationPanel::raise_suspension() {
   suspension_height = std::min(max_height, suspension_height + height_step);

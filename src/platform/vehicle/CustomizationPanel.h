@@ -22,8 +22,9 @@ class CustomizationPanel : public Component {
   CarController* car = nullptr;  // the car to customise; when null, the player's car
   GameObject* panel = nullptr;   // the panel's UI, shown while open
   std::function<void(bool open)> on_state_changed;
-  std::vector<Vec4> colors{{0.1f, 0.2f, 0.7f, 1}, {0.75f, 0.08f, 0.08f, 1}, {0.95f, 0.95f, 0.95f, 1},
-                           {0.08f, 0.08f, 0.08f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.1f, 0.55f, 0.2f, 1}};
+  std::vector<Vec4> colors{{0.1f, 0.2f, 0.7f, 1},    {0.75f, 0.08f, 0.08f, 1},
+                           {0.95f, 0.95f, 0.95f, 1}, {0.08f, 0.08f, 0.08f, 1},
+                           {0.95f, 0.75f, 0.1f, 1},  {0.1f, 0.55f, 0.2f, 1}};
   float height_step = 0.025f;
   float min_height = -0.1f, max_height = 0.15f;
 

@@ -13,10 +13,14 @@ namespace dravoline {
 namespace {
 const std::array<Operation, 1> kOperations = {op<&FollowCamera::snap>("snap")};
 
-float yaw_of(const Vec3& v) { return std::atan2(v.x, v.z) * kRad2Deg; }
+float yaw_of(const Vec3& v) {
+  return std::atan2(v.x, v.z) * kRad2Deg;
+}
 }  // namespace
 
-std::span<const Operation> FollowCamera::operations() const { return kOperations; }
+std::span<const Operation> FollowCamera::operations() const {
+  return kOperations;
+}
 
 GameObject* FollowCamera::find_target() const {
   if (target) return target;
@@ -25,7 +29,9 @@ GameObject* FollowCamera::find_target() const {
   return nullptr;
 }
 
-void FollowCamera::snap() { follow(1, 1); }
+void FollowCamera::snap() {
+  follow(1, 1);
+}
 
 void FollowCamera::late_update() {
   const float dt = static_cast<float>(time().delta_time());

@@ -10,7 +10,9 @@ namespace {
 const std::array<Operation, 1> kOperations = {op<&LookAtFollower::find_target>("find_target")};
 }  // namespace
 
-std::span<const Operation> LookAtFollower::operations() const { return kOperations; }
+std::span<const Operation> LookAtFollower::operations() const {
+  return kOperations;
+}
 
 void LookAtFollower::find_target() {
   // Looked up each time rather than kept: the target may be destroyed between frames.
