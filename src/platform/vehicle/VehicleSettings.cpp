@@ -21,84 +21,35 @@ namespace {
 // most of its side grip, so throttle pushes the tail out and lifting brings it back; the front
 // wheels follow half the drift angle by themselves, steer further, and past 45° the car is
 // turned back, so a slide is held with throttle and counter-steer.
-// clang-format off: the presets read best laid out by hand.
+// The presets read best laid out by hand.
+// clang-format off
 HandlingParams preset(int mode) {
   switch (mode) {
     case VehicleSettings::simulator:
-      return {.front_grip = 1.0f,
-              .rear_grip = 1.0f,
-              .rear_slide_grip = 0.85f,
-              .spin_grip = 0.85f,
-              .handbrake_grip = 0.6f,
-              .combined_grip = 0.9f,
-              .power = 1.0f,
-              .force_height = 0.3f,
+      return {.front_grip = 1.0f, .rear_grip = 1.0f, .rear_slide_grip = 0.85f, .spin_grip = 0.85f,
+              .handbrake_grip = 0.6f, .combined_grip = 0.9f, .power = 1.0f, .force_height = 0.3f,
               .anti_roll = 4000};
     case VehicleSettings::racing:
-      return {.front_grip = 1.2f,
-              .rear_grip = 1.2f,
-              .front_slide_grip = 0.9f,
-              .rear_slide_grip = 0.9f,
-              .spin_grip = 0.9f,
-              .handbrake_grip = 0.6f,
-              .combined_grip = 0.85f,
-              .power = 1.1f,
-              .stability = 1,
-              .force_height = 0.4f,
-              .anti_roll = 8000,
-              .downforce = 1.0f,
-              .traction_control = true,
-              .abs = true};
+      return {.front_grip = 1.2f, .rear_grip = 1.2f, .front_slide_grip = 0.9f, .rear_slide_grip = 0.9f,
+              .spin_grip = 0.9f, .handbrake_grip = 0.6f, .combined_grip = 0.85f, .power = 1.1f,
+              .stability = 1, .force_height = 0.4f, .anti_roll = 8000, .downforce = 1.0f,
+              .traction_control = true, .abs = true};
     case VehicleSettings::semi_arcade:
-      return {.front_grip = 1.15f,
-              .rear_grip = 1.2f,
-              .front_slide_grip = 0.9f,
-              .rear_slide_grip = 0.9f,
-              .spin_grip = 0.9f,
-              .handbrake_grip = 0.5f,
-              .combined_grip = 0.85f,
-              .power = 1.1f,
-              .steer_range = 1.1f,
-              .counter_steer = 0.1f,
-              .stability = 3,
-              .spin_guard_deg = 45,
-              .force_height = 0.6f,
-              .anti_roll = 8000,
-              .downforce = 0.5f,
-              .traction_control = true,
+      return {.front_grip = 1.15f, .rear_grip = 1.2f, .front_slide_grip = 0.9f, .rear_slide_grip = 0.9f,
+              .spin_grip = 0.9f, .handbrake_grip = 0.5f, .combined_grip = 0.85f, .power = 1.1f,
+              .steer_range = 1.1f, .counter_steer = 0.1f, .stability = 3, .spin_guard_deg = 45,
+              .force_height = 0.6f, .anti_roll = 8000, .downforce = 0.5f, .traction_control = true,
               .abs = true};
     case VehicleSettings::drift:
-      return {.front_grip = 1.05f,
-              .rear_grip = 0.95f,
-              .rear_slide_grip = 0.75f,
-              .spin_grip = 0.75f,
-              .handbrake_grip = 0.35f,
-              .combined_grip = 0.7f,
-              .power = 1.2f,
-              .steer_range = 1.3f,
-              .counter_steer = 0.5f,
-              .spin_guard_deg = 45,
-              .force_height = 0.5f,
-              .anti_roll = 6000,
-              .downforce = 0.3f,
-              .abs = true};
+      return {.front_grip = 1.05f, .rear_grip = 0.95f, .rear_slide_grip = 0.75f, .spin_grip = 0.75f,
+              .handbrake_grip = 0.35f, .combined_grip = 0.7f, .power = 1.2f, .steer_range = 1.3f,
+              .counter_steer = 0.5f, .spin_guard_deg = 45, .force_height = 0.5f, .anti_roll = 6000,
+              .downforce = 0.3f, .abs = true};
     default:  // fun
-      return {.front_grip = 1.3f,
-              .rear_grip = 1.35f,
-              .front_slide_grip = 0.95f,
-              .rear_slide_grip = 0.95f,
-              .spin_grip = 0.95f,
-              .handbrake_grip = 0.5f,
-              .combined_grip = 0.8f,
-              .power = 1.3f,
-              .steer_range = 1.1f,
-              .counter_steer = 0.2f,
-              .stability = 4,
-              .spin_guard_deg = 40,
-              .force_height = 0.8f,
-              .anti_roll = 12000,
-              .downforce = 0.5f,
-              .traction_control = true,
+      return {.front_grip = 1.3f, .rear_grip = 1.35f, .front_slide_grip = 0.95f, .rear_slide_grip = 0.95f,
+              .spin_grip = 0.95f, .handbrake_grip = 0.5f, .combined_grip = 0.8f, .power = 1.3f,
+              .steer_range = 1.1f, .counter_steer = 0.2f, .stability = 4, .spin_guard_deg = 40,
+              .force_height = 0.8f, .anti_roll = 12000, .downforce = 0.5f, .traction_control = true,
               .abs = true};
   }
 }
