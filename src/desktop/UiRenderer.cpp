@@ -54,6 +54,21 @@ UiRenderer::Shape UiRenderer::shape_for_sprite(const std::string& sprite) {
   return rect;
 }
 
+std::optional<Vec4> UiRenderer::opaque_cover(const UiLayout& layout, int width, int height) {
+  std::optional<Vec4> cover;
+  for (const UiItem& it : layout.items()) {
+    if (it.kind != UiItem::Kind::image) continue;
+    const Image& img = *it.image;
+    const Shape shape = shape_for_sprite(img.sprite);
+    const bool full = it.rect.x <= 0 && it.rect.y <= 0 && it.rect.x + it.rect.w >= static_cast<float>(width) &&
+                      it.rect.y + it.rect.h >= static_cast<float>(height);
+    if (full && (shape == rect || shape == panel) && img.color.w >= 1.0f && it.rotation == 0 &&
+        (img.fill == ImageFill::none || img.fill_amount() >= 1.0f))
+      cover = img.color;  // the last one drawn is the one on top
+  }
+  return cover;
+}
+
 UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
     : font_(std::move(font)), program_(ui_shaders::kVs, ui_shaders::kFs) {
   glGenVertexArrays(1, &vao_);
