@@ -6,6 +6,7 @@
 #include "desktop/UiShaders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressArea.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
@@ -215,8 +216,9 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
         const Shape shape = shape_for_sprite(img.sprite);
         const float fill = img.fill == ImageFill::horizontal ? 1.0f : img.fill == ImageFill::radial ? 2.0f : 0.0f;
         const float radius = std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
-        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, tinted(img.color, interaction, it.button),
-             {static_cast<float>(shape), fill, img.fill_amount(), radius});
+        Vec4 color = tinted(img.color, interaction, it.button);
+        if (it.press_area && it.press_area->pressed) color.w = std::min(1.0f, color.w + 0.3f);  // a held pad firms up
+        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, color, {static_cast<float>(shape), fill, img.fill_amount(), radius});
         break;
       }
       case UiItem::Kind::raw_image: {
