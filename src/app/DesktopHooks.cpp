@@ -1,9 +1,20 @@
 #include "app/DesktopHooks.h"
 
+#include "gameplay/canvas_handler.h"
+#include "platform/core/Engine.h"
+
 namespace dravoline {
 
-// The play scene's pause (canvas_handler's Pause_Resume while its pause panel is closed) is
-// connected here once that scene is in the game; until then losing the focus changes nothing.
-DesktopHooks desktop_hooks() { return {}; }
+DesktopHooks desktop_hooks() {
+  DesktopHooks h;
+  // As a phone game going to the background: the city pauses (once; a second loss of focus must
+  // not resume it), the garage is left as it is.
+  h.focus_lost = [](Engine& e) {
+    canvas_handler* play = canvas_handler::instance;
+    if (e.scene_name() != "GamePlay" || !play || !play->Pause_Panel) return;
+    if (!play->Pause_Panel->active_self()) play->Pause_Resume();
+  };
+  return h;
+}
 
 }  // namespace dravoline

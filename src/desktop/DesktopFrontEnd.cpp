@@ -204,10 +204,18 @@ void DesktopFrontEnd::render() {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   const ScreenFit fit = ScreenFit::fit(width_, height_);
   layout_.build(engine_, fit);
-  scene_->collect(engine_);
-  scene_->render_main(engine_, width_, height_);
-  const std::optional<Rect> map = minimap_rect(engine_, fit);
-  if (map) scene_->render_minimap(engine_, *map, height_);
+  std::optional<Rect> map;
+  if (const std::optional<Vec4> cover = UiRenderer::opaque_cover(layout_, width_, height_)) {
+    // Under a loading cover the world is not worth its drawing.
+    glViewport(0, 0, width_, height_);
+    glClearColor(cover->x, cover->y, cover->z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    scene_->collect(engine_);
+    scene_->render_main(engine_, width_, height_);
+    map = minimap_rect(engine_, fit);
+    if (map) scene_->render_minimap(engine_, *map, height_);
+  }
 
   ui_->begin(width_, height_);
   if (map) {

@@ -34,6 +34,9 @@ std::array<Vec4, 6> frustum_planes(const glm::mat4& m) {
   return p;
 }
 
+// Things this large are the ground, the streets on it, the water: drawn after the rest.
+constexpr float kGroundRadius = 100;
+
 bool in_frustum(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
@@ -45,7 +48,6 @@ bool in_frustum(const std::array<Vec4, 6>& planes, const Vec3& centre, float rad
 SceneRenderer::SceneRenderer()
     : vertex_lit_(scene_shaders::kVertexLitVs, scene_shaders::kVertexLitFs),
       forward_(scene_shaders::kForwardVs, scene_shaders::kForwardFs),
-      depth_(scene_shaders::kDepthVs, scene_shaders::kDepthFs),
       flare_(scene_shaders::kFlareVs, scene_shaders::kFlareFs),
       light_(glm::normalize(Vec3(-0.35f, 0.8f, -0.45f))) {
   for (std::size_t s = 0; s < kShapes.size(); ++s) {
@@ -148,9 +150,12 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
     const glm::mat4 model = glm::scale(glm::translate(world, mr->offset), mr->size);
     const float r2 = glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
                      glm::dot(Vec3(model[2]), Vec3(model[2]));
+    // The shapes span −0.5…0.5 on each axis, except the plane, which is flat.
+    const float half_y = 0.5f * (std::abs(model[0].y) + std::abs(model[2].y) +
+                                 (mr->shape == MeshShape::plane ? 0.0f : std::abs(model[1].y)));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
         {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)}, Vec3(model[3]), 0.5f * std::sqrt(r2),
-         mr->color.w < 0.999f});
+         model[3].y + half_y, mr->color.w < 0.999f});
   }
   for (const GameObject* ch : o.children())
     if (ch->active_self() && !ch->destroyed()) walk(*ch, world);
@@ -158,23 +163,30 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
 
 void SceneRenderer::upload(const View& view) {
   const auto planes = frustum_planes(view.view_proj);
+  ground_.clear();
+  enum Kind { opaque, ground, transparent };
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
     const std::vector<Item>& items = items_[s];
     Range& range = ranges_[s];
     scratch_.clear();
-    // Near things first, so that the depth test spares the shading of what they hide; see-through
-    // things far first, so that they blend over each other properly.
-    for (bool transparent : {false, true}) {
+    for (Kind kind : {opaque, ground, transparent}) {
       order_.clear();
       for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
-        if (it.transparent == transparent && in_frustum(planes, it.centre, it.radius))
+        const Kind k = it.transparent ? transparent : it.radius > kGroundRadius ? ground : opaque;
+        if (k == kind && in_frustum(planes, it.centre, it.radius))
           order_.push_back({glm::dot(it.centre - view.eye, it.centre - view.eye), i});
       }
-      if (transparent) std::sort(order_.begin(), order_.end(), std::greater<>());
-      else std::sort(order_.begin(), order_.end());
-      for (auto& [d, i] : order_) scratch_.push_back(items[i].instance);
-      (transparent ? range.transparent : range.opaque) = static_cast<GLsizei>(order_.size());
+      // Near opaque things first; see-through things far first, so that they blend over each
+      // other properly. The ground is ordered across shapes below.
+      if (kind == transparent) std::sort(order_.begin(), order_.end(), std::greater<>());
+      else if (kind == opaque) std::sort(order_.begin(), order_.end());
+      for (auto& [d, i] : order_) {
+        if (kind == ground) ground_.push_back({items[i].top, s, static_cast<GLsizei>(scratch_.size())});
+        scratch_.push_back(items[i].instance);
+      }
+      const auto n = static_cast<GLsizei>(order_.size());
+      (kind == opaque ? range.opaque : kind == ground ? range.ground : range.transparent) = n;
     }
     drawn_ += scratch_.size();
     if (scratch_.empty()) continue;
@@ -182,6 +194,8 @@ void SceneRenderer::upload(const View& view) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data(),
                  GL_STREAM_DRAW);
   }
+  std::stable_sort(ground_.begin(), ground_.end(),
+                   [](const GroundDraw& a, const GroundDraw& b) { return a.top > b.top; });
 }
 
 void SceneRenderer::draw_range(std::size_t shape, GLsizei first, GLsizei count) {
@@ -193,7 +207,7 @@ void SceneRenderer::draw_range(std::size_t shape, GLsizei first, GLsizei count) 
   glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, count);
 }
 
-void SceneRenderer::draw(const View& view, const GlProgram& program, bool depth_first) {
+void SceneRenderer::draw(const View& view, const GlProgram& program) {
   upload(view);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -203,26 +217,27 @@ void SceneRenderer::draw(const View& view, const GlProgram& program, bool depth_
   // which puts the faces that look at the camera clockwise on screen.
   glFrontFace(GL_CW);
 
-  if (depth_first) {
-    depth_.use();
-    glUniformMatrix4fv(depth_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, 0, ranges_[s].opaque);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_FALSE);  // the depth is all there: only the nearest surface passes
-  }
-
   program.use();
   glUniformMatrix4fv(program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
   glUniform3fv(program.uniform("u_light_dir"), 1, glm::value_ptr(light_));
   glUniform3fv(program.uniform("u_eye"), 1, glm::value_ptr(view.eye));
   glUniform1f(program.uniform("u_fog_density"), view.fog_density);
   for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, 0, ranges_[s].opaque);
+  // The ground from the top layer down: paint on a street hides the street, the street the slab.
+  for (std::size_t i = 0; i < ground_.size();) {
+    std::size_t j = i + 1;
+    while (j < ground_.size() && ground_[j].shape == ground_[i].shape &&
+           ground_[j].index == ground_[j - 1].index + 1)
+      ++j;
+    draw_range(ground_[i].shape, ground_[i].index, static_cast<GLsizei>(j - i));
+    i = j;
+  }
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, ranges_[s].opaque, ranges_[s].transparent);
+  for (std::size_t s = 0; s < meshes_.size(); ++s)
+    draw_range(s, ranges_[s].opaque + ranges_[s].ground, ranges_[s].transparent);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -283,8 +298,7 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->field_of_view), aspect,
                                                camera->near_clip, camera->far_clip);
   const View v{proj * view, eye, 0.0025f, rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0)};
-  const bool per_pixel = camera->rendering_path != RenderingPath::vertex_lit;
-  draw(v, per_pixel ? forward_ : vertex_lit_, per_pixel);
+  draw(v, camera->rendering_path == RenderingPath::vertex_lit ? vertex_lit_ : forward_);
   draw_flares(v);
   return true;
 }
@@ -311,7 +325,7 @@ void SceneRenderer::render_minimap(const Engine& engine, const Rect& rect, int f
   const Vec3 eye = centre + Vec3(0, 200, 0);
   const glm::mat4 view = glm::lookAtLH(eye, centre, glm::normalize(heading));
   const glm::mat4 proj = glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, 1.0f, 400.0f);
-  draw(View{proj * view, eye, 0.0f}, vertex_lit_, false);
+  draw(View{proj * view, eye, 0.0f}, vertex_lit_);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Draws the scene's MeshRenderers: one vertex buffer per shape, culled against the view and
-// uploaded once per view (opaque instances near to far, then see-through ones far to near), one
-// instanced draw per shape and pass. Lighting is one directional light with sky and ground
-// ambient; the camera's rendering path picks per-vertex or per-pixel lighting. The per-pixel path
-// lays down depth first, so that a software rasteriser shades each pixel once. Active lens flares
-// glow as additive halos over the main view, and light up the lamp they sit on. Also draws the
-// minimap, a top-down view around the player.
+// uploaded once per view, instanced draws per shape and pass. Opaque things go near to far, so
+// that the depth test spares the shading of what they hide, except the ground-sized ones (the
+// ground, the streets painted on it, the water), which go after everything else, the highest
+// first: drawn by distance they would be shaded under everything that stands on them, which
+// software rasterisers pay for. See-through things go last, far to near. Lighting is one
+// directional light with sky and ground ambient; the camera's rendering path picks per-vertex or
+// per-pixel lighting. Active lens flares glow as additive halos over the main view, and light up
+// the lamp they sit on. Also draws the minimap, a top-down view around the player.
 
 #include <array>
 #include <utility>
@@ -57,6 +59,7 @@ class SceneRenderer {
     Instance instance;
     Vec3 centre;
     float radius;
+    float top;  // world height of its highest point
     bool transparent;
   };
   struct Flare {
@@ -67,9 +70,15 @@ class SceneRenderer {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei index_count = 0;
   };
-  // A shape's visible instances in its instance buffer: opaque first, then see-through.
+  // A shape's visible instances in its instance buffer: opaque, then ground-sized, then
+  // see-through.
   struct Range {
-    GLsizei opaque = 0, transparent = 0;
+    GLsizei opaque = 0, ground = 0, transparent = 0;
+  };
+  struct GroundDraw {
+    float top;
+    std::size_t shape;
+    GLsizei index;  // in the shape's instance buffer
   };
   struct View {
     glm::mat4 view_proj;
@@ -82,7 +91,7 @@ class SceneRenderer {
   void walk(const GameObject& o, const glm::mat4& parent);
   void upload(const View& view);
   void draw_range(std::size_t shape, GLsizei first, GLsizei count);
-  void draw(const View& view, const GlProgram& program, bool depth_first);
+  void draw(const View& view, const GlProgram& program);
   void draw_flares(const View& view);
 
   std::array<Mesh, 6> meshes_;
@@ -90,8 +99,9 @@ class SceneRenderer {
   std::array<Range, 6> ranges_;
   std::vector<Flare> flares_, scratch_flares_;
   std::vector<Instance> scratch_;
-  std::vector<std::pair<float, std::size_t>> order_;  // distance² from the eye, item
-  GlProgram vertex_lit_, forward_, depth_, flare_;
+  std::vector<std::pair<float, std::size_t>> order_;  // sort key, item
+  std::vector<GroundDraw> ground_;
+  GlProgram vertex_lit_, forward_, flare_;
   GLuint flare_vao_ = 0, flare_quad_ = 0, flare_instances_ = 0;
   Vec3 light_;
   std::size_t drawn_ = 0, flares_drawn_ = 0;

@@ -1,9 +1,7 @@
 #pragma once
 // GLSL of the scene renderer: per-vertex (vertex-lit) and per-pixel (forward) lighting share one
-// lighting function, so both paths light alike and differ only in where it runs. Every program
-// that draws the scene's shapes places them with the same invariant position, so the depth-only
-// pass and the shaded pass after it agree to the bit. The specular power is multiplied out:
-// software rasterisers pay dearly for pow().
+// lighting function, so both paths light alike and differ only in where it runs. The specular
+// power is multiplied out: software rasterisers pay dearly for pow().
 
 namespace dravoline::scene_shaders {
 
@@ -18,7 +16,6 @@ namespace dravoline::scene_shaders {
   "layout(location = 7) in vec4 i_color;\n"                                  \
   "layout(location = 8) in float i_emission;\n"                              \
   "uniform mat4 u_view_proj;\n"                                              \
-  "invariant gl_Position;\n"                                                 \
   "vec3 world_normal(mat4 m, vec3 n) {\n"                                    \
   "  vec3 s = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));\n" \
   "  return normalize(mat3(m) * (n / max(s, vec3(1e-8))));\n"                \
@@ -96,19 +93,6 @@ inline constexpr const char* kForwardFs =
     "  vec3 c = shade(v_color.rgb, normalize(v_normal), normalize(v_half), v_emission);\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
     "}\n";
-
-// Depth only, before the forward pass: each pixel is then shaded once, by its nearest surface.
-inline constexpr const char* kDepthVs =
-    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS
-    "void main() {\n"
-    "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
-    "  vec4 w = m * vec4(a_position, 1.0);\n"
-    "  gl_Position = u_view_proj * w;\n"
-    "}\n";
-
-inline constexpr const char* kDepthFs =
-    "#version 330 core\n"
-    "void main() {}\n";
 
 // Lens flares: camera-facing quads added onto the picture, pulled towards the eye by their size
 // so the lamp that they surround does not cut them, and faded by the fog like what they light.

@@ -46,6 +46,8 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
   base.scale = fit.scale;
   base.object = &o;
   base.button = live<Button>(o);
+  PressArea* press = live<PressArea>(o);
+  base.press_area = press;
   if (rt) base.pivot = {rect.x + rt->pivot.x * rect.w, rect.y + rt->pivot.y * rect.h};
   else base.pivot = {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
 
@@ -64,7 +66,6 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
     items_.push_back(it);
     if (raw->color.w > 0) hits_.push_back({rect, &o});
   }
-  PressArea* press = live<PressArea>(o);
   if (press) press_areas_.push_back(press);
   if ((base.button || press) && rt) hits_.push_back({rect, &o});
   if (const Text* txt = live<Text>(o)) {

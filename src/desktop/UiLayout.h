@@ -30,6 +30,7 @@ struct UiItem {
   const RawImage* raw_image = nullptr;
   const Text* text = nullptr;
   const Button* button = nullptr;  // a button on the same object (for its hover/press tint)
+  const PressArea* press_area = nullptr;  // a press area on the same object (shown held)
 };
 
 class UiLayout {

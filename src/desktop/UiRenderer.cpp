@@ -6,6 +6,7 @@
 #include "desktop/UiShaders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressArea.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
@@ -52,6 +53,21 @@ UiRenderer::Shape UiRenderer::shape_for_sprite(const std::string& sprite) {
   if (sprite == "arrow") return arrow;
   if (sprite == "circle") return circle;
   return rect;
+}
+
+std::optional<Vec4> UiRenderer::opaque_cover(const UiLayout& layout, int width, int height) {
+  std::optional<Vec4> cover;
+  for (const UiItem& it : layout.items()) {
+    if (it.kind != UiItem::Kind::image) continue;
+    const Image& img = *it.image;
+    const Shape shape = shape_for_sprite(img.sprite);
+    const bool full = it.rect.x <= 0 && it.rect.y <= 0 && it.rect.x + it.rect.w >= static_cast<float>(width) &&
+                      it.rect.y + it.rect.h >= static_cast<float>(height);
+    if (full && (shape == rect || shape == panel) && img.color.w >= 1.0f && it.rotation == 0 &&
+        (img.fill == ImageFill::none || img.fill_amount() >= 1.0f))
+      cover = img.color;  // the last one drawn is the one on top
+  }
+  return cover;
 }
 
 UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
@@ -200,8 +216,9 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
         const Shape shape = shape_for_sprite(img.sprite);
         const float fill = img.fill == ImageFill::horizontal ? 1.0f : img.fill == ImageFill::radial ? 2.0f : 0.0f;
         const float radius = std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
-        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, tinted(img.color, interaction, it.button),
-             {static_cast<float>(shape), fill, img.fill_amount(), radius});
+        Vec4 color = tinted(img.color, interaction, it.button);
+        if (it.press_area && it.press_area->pressed) color.w = std::min(1.0f, color.w + 0.3f);  // a held pad firms up
+        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, color, {static_cast<float>(shape), fill, img.fill_amount(), radius});
         break;
       }
       case UiItem::Kind::raw_image: {

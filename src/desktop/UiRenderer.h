@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,10 @@ class UiRenderer {
   // Sprite shapes, as the fragment shader knows them.
   enum Shape { rect = 0, panel, star, wheel, arrow, circle, glyph, picture };
   static Shape shape_for_sprite(const std::string& sprite);
+  // The colour of an opaque, unfilled rect or panel that covers a whole window of this size, if
+  // the layout has one (a loading cover): nothing drawn before it shows, so the scene under it
+  // need not be drawn, only cleared to that colour (which a panel's rounded corners then show).
+  static std::optional<Vec4> opaque_cover(const UiLayout& layout, int width, int height);
 
   // Without a font, texts are not drawn (the rest is).
   explicit UiRenderer(std::unique_ptr<FontAtlas> font);

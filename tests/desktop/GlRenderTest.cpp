@@ -11,7 +11,9 @@
 #include "Spawn.h"
 #include "desktop/DesktopFrontEnd.h"
 #include "platform/core/Camera.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -247,6 +249,102 @@ TEST_F(GlChild, TheMinimapIsDrawnIntoItsRectAroundThePlayer) {
   map.set_active(false);
   render();
   EXPECT_LT(at(50 - 4, 50 - 4).r, 200);
+}
+
+TEST_F(GlChild, ALensFlareGlowsInItsColourScaledByItsBrightness) {
+  open();
+  camera({0, 0, 0}, {0, 0, 0});
+  GameObject& lamp = e.create("lamp");
+  lamp.set_position({0, 0, 5});
+  auto& flare = lamp.add_component<LensFlare>();
+  flare.color = {0, 1, 0, 1};
+  flare.radius = 1;
+  flare.brightness = 0;
+  render();
+  const Rgb sky = at(kW / 2, kH / 2);
+  flare.brightness = 1;
+  render();
+  const Rgb lit = at(kW / 2, kH / 2), rim = at(kW / 2 + 20, kH / 2);
+  EXPECT_GT(lit.g, sky.g + 20);           // added onto the sky, greenest
+  EXPECT_GE(lit.r + lit.b, sky.r + sky.b);  // and hot in the middle
+  EXPECT_GT(rim.g, sky.g + 10);
+  const Rgb far_out = at(kW / 2 + 70, kH / 2);  // beyond a radius of 1 m at 5 m
+  EXPECT_NEAR(far_out.g, sky.g, 2);
+  flare.brightness = 0.25f;  // a quarter of the size: the rim is dark again
+  render();
+  EXPECT_NEAR(at(kW / 2 + 20, kH / 2).g, sky.g, 2);
+  EXPECT_GT(at(kW / 2, kH / 2).g, sky.g + 10);
+  flare.set_enabled(false);
+  render();
+  EXPECT_NEAR(at(kW / 2, kH / 2).g, sky.g, 2);
+}
+
+TEST_F(GlChild, ALitFlareLightsTheLampItSitsOn) {
+  open();
+  camera({0, 0, 0}, {0, 0, 0});
+  MeshRenderer& lens = box({0, 0, 5}, {0.5f, 0.05f, 0.05f, 1}, 0);
+  auto& flare = lens.object().add_component<LensFlare>();
+  flare.radius = 0.01f;  // a halo too small to see: the lens itself
+  flare.brightness = 0;
+  render();
+  const int dark = at(kW / 2 + 12, kH / 2).r;
+  flare.brightness = 1;
+  render();
+  EXPECT_GT(at(kW / 2 + 12, kH / 2).r, dark + 60);
+}
+
+TEST_F(GlChild, AdsAreDrawnOverTheUserInterface) {
+  ads_sdk::AdsConfig c;
+  c.headless = false;
+  c.load_delay_s = 0;
+  e.add_system<ads_sdk::AdNetworkSystem>(e, c);
+  ads_sdk::AdNetwork& net = *ads_sdk::AdNetworkSystem::of(e);
+  open(1280, 720);
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& panel = e.create("panel", &canvas);
+  panel.add_component<RectTransform>().size = {1280, 720};
+  panel.add_component<Image>().color = {0, 0, 1, 1};
+  auto banner = net.create_banner("test-banner", ads_sdk::AdSize::leaderboard(), ads_sdk::AdPosition::bottom);
+  banner->load({});
+  render();
+  render();
+  // 728 × 90 at the bottom centre; its corner is plain paper, clear of the tag and the line.
+  const Rgb paper = at(1280 / 2 + 728 / 2 - 6, 720 - 8), beside = at(100, 700);
+  EXPECT_GT(paper.r, 230);
+  EXPECT_GT(paper.g, 230);
+  EXPECT_LT(beside.r, 30);
+  EXPECT_GT(beside.b, 200);
+
+  auto ad = net.create_interstitial("test-interstitial");
+  ad->load({});
+  render();
+  ad->show();
+  render();
+  const Rgb dimmed = at(40, 360);  // beside the ad's card: the game shows faintly, dark
+  EXPECT_LT(dimmed.b, 60);
+  net.close_overlay();
+  render();
+  EXPECT_GT(at(40, 360).b, 200);
+}
+
+TEST_F(GlChild, AnOpaqueCoverHidesTheSceneEvenAtItsRoundedCorners) {
+  open();
+  camera({0, 0, 0}, {0, 0, 0});
+  box({0, 0, 3}, {1, 0, 0, 1}, 1).object().set_local_scale({20, 20, 1});  // red everywhere
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& cover = e.create("cover", &canvas);
+  cover.add_component<RectTransform>().size = {1280, 720};
+  auto& img = cover.add_component<Image>();
+  img.sprite = "panel";
+  img.color = {0.1f, 0.2f, 0.3f, 1};
+  render();
+  for (auto [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {kW / 2, kH / 2}}) {
+    const Rgb p = at(x, y);
+    EXPECT_NEAR(p.r, 26, 2) << x << "," << y;
+    EXPECT_NEAR(p.b, 77, 2) << x << "," << y;
+  }
 }
 
 }  // namespace

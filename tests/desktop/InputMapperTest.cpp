@@ -19,8 +19,10 @@ class FakeUi : public PointerTarget {
     return true;
   }
   void pointer_up(int pointer, Vec2) override { ups.push_back(pointer); }
+  void pointer_moved(int pointer, Vec2 at) override { moves.push_back({pointer, at}); }
   void mouse_moved(Vec2 at) override { mouse = at; }
   std::vector<int> downs, ups;
+  std::vector<std::pair<int, Vec2>> moves;
   Vec2 mouse{0, 0};
 };
 
@@ -240,6 +242,36 @@ TEST_F(InputMapperTest, LosingFocusLetsGoOfEverything) {
   EXPECT_EQ(ui.ups, (std::vector<int>{PointerTarget::kMouse}));
   ASSERT_EQ(input.touch_count(), 1);
   EXPECT_EQ(input.touches()[0].phase, TouchPhase::ended);
+}
+
+TEST_F(InputMapperTest, PointersOnTheUiReportTheirMovesToIt) {
+  mapper.handle(finger(SDL_FINGERDOWN, 3, 0.05f, 0.5f));  // on the button
+  mapper.handle(finger(SDL_FINGERMOTION, 3, 0.3f, 0.4f, 0.25f, -0.1f));
+  mapper.handle(mouse_button(true, 50, 50));
+  mapper.handle(mouse_motion(70, 60, 20, 10));
+  mapper.begin_frame();
+  ASSERT_EQ(ui.moves.size(), 2u);
+  EXPECT_EQ(ui.moves[0].first, 3);
+  EXPECT_FLOAT_EQ(ui.moves[0].second.x, 300);  // window pixels, y down
+  EXPECT_FLOAT_EQ(ui.moves[0].second.y, 200);
+  EXPECT_EQ(ui.moves[1].first, PointerTarget::kMouse);
+  EXPECT_FLOAT_EQ(ui.moves[1].second.x, 70);
+  EXPECT_EQ(input.touch_count(), 0);  // still the UI's, wherever they go
+}
+
+TEST_F(InputMapperTest, ReleasingThePointersKeepsTheKeys) {
+  mapper.handle(key(SDLK_w, true));
+  mapper.handle(mouse_button(true, 50, 50));
+  mapper.handle(finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
+  mapper.begin_frame();
+  mapper.release_pointers();
+  mapper.begin_frame();
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 1);
+  EXPECT_EQ(ui.ups, (std::vector<int>{PointerTarget::kMouse}));
+  ASSERT_EQ(input.touch_count(), 1);
+  EXPECT_EQ(input.touches()[0].phase, TouchPhase::ended);
+  mapper.handle(mouse_button(false, 50, 50));  // the button's own release finds nothing held
+  EXPECT_EQ(ui.ups.size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Spawn.h"
 #include "store/TempDir.h"
@@ -62,6 +63,29 @@ TEST_F(ScreenshotTest, TheRenderTestSceneShowsItsCityAndHud) {
   EXPECT_GT(p.colours, 100u);  // shaded shapes, text, sprites: not a blank or single colour
   EXPECT_LT(p.most_common_share, 0.5);
 }
+
+// The game's own scenes, as CI pictures them: the garage (the first scene) once its start panel
+// has gone, and the city once its loading cover has lifted.
+struct SceneShot {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class GameScreenshot : public ScreenshotTest, public testing::WithParamInterface<SceneShot> {};
+
+TEST_P(GameScreenshot, ShowsTheScene) {
+  ASSERT_EQ(screenshot(GetParam().args), 0);
+  const Picture p = look_at(png);
+  EXPECT_EQ(p.width, 1280);
+  EXPECT_EQ(p.height, 720);
+  EXPECT_GT(p.colours, 150u);         // lit shapes, text and sprites: not blank, not one colour
+  EXPECT_LT(p.most_common_share, 0.5);  // no cover, panel or sky over half of it
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GameScreenshot,
+                         testing::Values(SceneShot{"Garage", {"--after", "8"}},
+                                         SceneShot{"City", {"--scene", "GamePlay", "--after", "3"}}),
+                         [](const testing::TestParamInfo<SceneShot>& i) { return std::string(i.param.name); });
 
 TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
   const auto scn = dir.path() / "count.scn";

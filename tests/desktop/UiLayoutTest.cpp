@@ -4,10 +4,12 @@
 #include "desktop/ScreenFit.h"
 #include "desktop/UiInteraction.h"
 #include "desktop/UiLayout.h"
+#include "desktop/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressArea.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -64,6 +66,11 @@ class UiFixture : public testing::Test {
     auto& b = o.add_component<Button>();
     b.handlers.push_back([clicks] { ++*clicks; });
     return b;
+  }
+  PressArea& pad(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size) {
+    GameObject& o = element(name, parent, offset, size);
+    o.add_component<Image>().color = {1, 1, 1, 0.2f};
+    return o.add_component<PressArea>();
   }
   UiLayout layout(int w = 1280, int h = 720) {
     UiLayout l;
@@ -208,6 +215,98 @@ TEST_F(UiFixture, MinimapGoesIntoItsCanvasChildsRect) {
   map.set_active(false);
   EXPECT_FALSE(minimap_rect(e, fit));
 }
+
+TEST_F(UiFixture, APadIsHeldByThePointersThatWentDownOnPadsWhileTheyAreOverIt) {
+  GameObject& c = canvas("Canvas", 0);
+  PressArea& left = pad("left", c, {0, 0}, {100, 100});
+  PressArea& right = pad("right", c, {200, 0}, {100, 100});
+  element("cover", c, {0, 50}, {300, 50}).add_component<Image>();  // over the pads' lower halves
+  UiLayout l = layout();
+  UiInteraction ui(l);
+
+  EXPECT_FALSE(ui.pointer_down(7, {150, 20}));  // between the pads: a touch of the game's
+  EXPECT_FALSE(ui.pointer_down(8, {50, 70}));   // on the cover
+  EXPECT_TRUE(ui.pointer_down(3, {50, 20}));
+  ui.update_press_areas(e);
+  EXPECT_TRUE(left.pressed);
+  EXPECT_FALSE(right.pressed);
+
+  ui.pointer_moved(3, {250, 20});  // the finger slides onto the other pad
+  ui.update_press_areas(e);
+  EXPECT_FALSE(left.pressed);
+  EXPECT_TRUE(right.pressed);
+  ui.pointer_moved(3, {150, 20});
+  ui.update_press_areas(e);
+  EXPECT_FALSE(right.pressed);
+  ui.pointer_moved(3, {250, 70});  // under the cover
+  ui.update_press_areas(e);
+  EXPECT_FALSE(right.pressed);
+
+  EXPECT_TRUE(ui.pointer_down(PointerTarget::kMouse, {20, 20}));
+  ui.pointer_moved(3, {250, 20});
+  ui.update_press_areas(e);
+  EXPECT_TRUE(left.pressed);
+  EXPECT_TRUE(right.pressed);
+  ui.pointer_up(3, {250, 20});
+  ui.update_press_areas(e);
+  EXPECT_TRUE(left.pressed);
+  EXPECT_FALSE(right.pressed);
+  ui.pointer_up(PointerTarget::kMouse, {20, 20});
+  ui.update_press_areas(e);
+  EXPECT_FALSE(left.pressed);
+  EXPECT_FALSE(ui.press_areas_busy());
+}
+
+TEST_F(UiFixture, AHeldPadThatLeavesTheScreenIsLetGo) {
+  GameObject& c = canvas("Canvas", 0);
+  GameObject& controls = element("controls", c, {0, 0}, {1280, 720});
+  PressArea& throttle = pad("throttle", controls, {0, 0}, {100, 100});
+  UiLayout l = layout();
+  UiInteraction ui(l);
+  ASSERT_TRUE(ui.pointer_down(0, {50, 50}));
+  ui.update_press_areas(e);
+  ASSERT_TRUE(throttle.pressed);
+
+  controls.set_active(false);  // the pause panel hides the driving controls
+  l.build(e, ScreenFit::fit(1280, 720));
+  ui.update_press_areas(e);
+  EXPECT_FALSE(throttle.pressed);
+
+  controls.set_active(true);  // still held, and back on screen
+  l.build(e, ScreenFit::fit(1280, 720));
+  ui.update_press_areas(e);
+  EXPECT_TRUE(throttle.pressed);
+}
+
+struct CoverCase {
+  const char* sprite;
+  Vec4 color;
+  Vec2 offset, size;
+  bool covers;
+};
+
+class OpaqueCover : public UiFixture, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(OpaqueCover, OnlyAnOpaqueRectOrPanelOverTheWholeWindowHidesTheScene) {
+  const CoverCase& k = GetParam();
+  GameObject& c = canvas("Canvas", 0);
+  auto& img = element("cover", c, k.offset, k.size).add_component<Image>();
+  img.sprite = k.sprite;
+  img.color = k.color;
+  element("label", c, {100, 100}, {50, 50}).add_component<Image>().color = {1, 0, 0, 1};  // on top, small
+  const auto cover = UiRenderer::opaque_cover(layout(), 1280, 720);
+  EXPECT_EQ(cover.has_value(), k.covers);
+  if (cover) {
+    EXPECT_EQ(*cover, k.color);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpaqueCover,
+                         testing::Values(CoverCase{"panel", {0, 0, 0.1f, 1}, {0, 0}, {1280, 720}, true},
+                                         CoverCase{"", {1, 1, 1, 1}, {-10, -10}, {1300, 740}, true},
+                                         CoverCase{"panel", {0, 0, 0, 0.85f}, {0, 0}, {1280, 720}, false},
+                                         CoverCase{"panel", {0, 0, 0, 1}, {0, 1}, {1280, 720}, false},
+                                         CoverCase{"star", {0, 0, 0, 1}, {0, 0}, {1280, 720}, false}));
 
 }  // namespace
 }  // namespace dravoline
