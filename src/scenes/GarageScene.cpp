@@ -140,7 +140,7 @@ void build_garage_scene(Engine& e) {
   menu.VideosWatched = &ui_text(videos, "VideosWatched", "", {{0.5f, 0.5f}, {0, 0}, {320, 22}}, 18);
   ui_button(videos, "WatchVideoAd", "Watch video", {{0.5f, 1}, {0, -26}, {220, 40}}, rig,
             "WatchVideoAd");
-  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -80}, {240, 100}}, rig, "OnClick_Play",
+  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -120}, {240, 100}}, rig, "OnClick_Play",
             {0.1f, 0.7f, 0.3f, 1});
   GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -160}, {520, 70}},
                                     {0.6f, 0.1f, 0.1f, 0.9f});
