@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "desktop/UiShaders.h"
 #include "platform/ui/Button.h"
@@ -71,7 +72,12 @@ std::optional<Vec4> UiRenderer::opaque_cover(const UiLayout& layout, int width, 
 }
 
 UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
-    : font_(std::move(font)), program_(ui_shaders::kVs, ui_shaders::kFs) {
+    : font_(std::move(font)) {
+  const char* const heads[kVariants] = {ui_shaders::kFsPlain, ui_shaders::kFsGlyph, ui_shaders::kFsPicture,
+                                        ui_shaders::kFsAny};
+  for (int v = 0; v < kVariants; ++v)
+    programs_[static_cast<std::size_t>(v)] =
+        GlProgram(ui_shaders::kVs, (std::string(heads[v]) + ui_shaders::kFsBody).c_str());
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -92,9 +98,11 @@ UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
   white_ = make_texture(GL_RGBA8, 1, 1, GL_RGBA, white);
   if (!atlas_) atlas_ = make_texture(GL_R8, 1, 1, GL_RED, white);
 
-  program_.use();
-  glUniform1i(program_.uniform("u_atlas"), 0);
-  glUniform1i(program_.uniform("u_picture"), 1);
+  for (const GlProgram& p : programs_) {
+    p.use();
+    glUniform1i(p.uniform("u_atlas"), 0);
+    glUniform1i(p.uniform("u_picture"), 1);
+  }
 }
 
 UiRenderer::~UiRenderer() {
@@ -114,8 +122,10 @@ void UiRenderer::begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(program_.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+  for (const GlProgram& p : programs_) {
+    p.use();
+    glUniform2f(p.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   picture_ = white_;
@@ -137,8 +147,22 @@ void UiRenderer::end() {
   }
 }
 
+UiRenderer::Variant UiRenderer::variant_for(float shape, float fill) {
+  const auto s = static_cast<Shape>(static_cast<int>(shape + 0.5f));
+  if (fill > 1.5f) return any;  // radial
+  switch (s) {
+    case rect:
+    case panel:
+    case circle: return plain;
+    case glyph: return text;
+    case picture: return raw;
+    default: return any;
+  }
+}
+
 void UiRenderer::flush() {
   if (batch_.empty()) return;
+  programs_[static_cast<std::size_t>(variant_)].use();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
@@ -188,6 +212,10 @@ void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Ve
       const Vec2 d = c - pivot;
       c = {pivot.x + d.x * cs + d.y * sn, pivot.y - d.x * sn + d.y * cs};
     }
+  }
+  if (const Variant v = variant_for(params.x, params.y); v != variant_) {
+    flush();
+    variant_ = v;
   }
   const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
   for (int i : {0, 1, 2, 0, 2, 3})

@@ -3,6 +3,7 @@
 // plain rects) with horizontal and radial fills and rotation, texts from the glyph atlas, and
 // raw images from their textures, batched into as few draws as the textures allow.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,6 +60,10 @@ class UiRenderer {
     long last_used = 0;
   };
 
+  // Fragment shader variants (see UiShaders.h).
+  enum Variant { plain = 0, text, raw, any, kVariants };
+  static Variant variant_for(float shape, float fill);
+
   void quad(const Rect& r, const Vec2& pivot, float rotation, const Vec4& uv, const Vec4& color,
             const Vec4& params);
   void set_picture(GLuint texture);
@@ -66,7 +71,8 @@ class UiRenderer {
   void flush();
 
   std::unique_ptr<FontAtlas> font_;
-  GlProgram program_;
+  std::array<GlProgram, kVariants> programs_;
+  Variant variant_ = plain;  // of the current batch
   GLuint vao_ = 0, vbo_ = 0, atlas_ = 0, white_ = 0;
   GLuint picture_ = 0;  // raw image bound for the current batch
   std::vector<Vertex> batch_;

@@ -1,6 +1,8 @@
 #pragma once
 // GLSL of the UI renderer. Sprites are distance fields evaluated per pixel, so they stay sharp
-// at any window size.
+// at any window size. The fragment shader comes in variants, chosen per sprite: a software
+// rasteriser runs every branch of a shader for every pixel, so panels and text must not pay for
+// the stars' and the wheel's distance fields.
 
 namespace dravoline::ui_shaders {
 
@@ -24,7 +26,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFs = R"(#version 330 core
+// Preceded by the version line and one of the defines below.
+inline constexpr const char* kFsBody = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_size;
@@ -88,6 +91,14 @@ void main() {
   float r = min(v_size.x, v_size.y) * 0.5;
   vec4 c = v_color;
   float a = 1.0;
+#if defined(UI_PLAIN)
+  if (shape == 1) a = coverage(sd_round_box(p, v_size * 0.5, v_params.w));
+  else if (shape == 5) a = coverage(length(p) - r);
+#elif defined(UI_GLYPH)
+  a = texture(u_atlas, v_uv).r;
+#elif defined(UI_PICTURE)
+  c *= texture(u_picture, v_uv);
+#else
   if (shape == 1) a = coverage(sd_round_box(p, v_size * 0.5, v_params.w));
   else if (shape == 2) a = coverage(sd_star5(vec2(p.x, -p.y), r, 0.45));
   else if (shape == 3) a = coverage(sd_wheel(p, r));
@@ -99,17 +110,27 @@ void main() {
   } else if (shape == 5) a = coverage(length(p) - r);
   else if (shape == 6) a = texture(u_atlas, v_uv).r;
   else if (shape == 7) c *= texture(u_picture, v_uv);
+#endif
 
   if (fill == 1 && v_uv.x > v_params.z) discard;
+#if defined(UI_ANY)
   if (fill == 2) {
     vec2 q = v_uv - 0.5;
     float ang = atan(q.x, -q.y);  // clockwise from the top
     if (ang < 0.0) ang += kTau;
     if (ang / kTau > v_params.z) discard;
   }
+#endif
   frag = vec4(c.rgb, c.a * a);
   if (frag.a <= 0.002) discard;
 }
 )";
+
+// The variants: plain rects, panels and circles with a horizontal fill; glyphs; raw images; and
+// any sprite with any fill (stars, the wheel, arrows, radial fills).
+inline constexpr const char* kFsPlain = "#version 330 core\n#define UI_PLAIN 1\n";
+inline constexpr const char* kFsGlyph = "#version 330 core\n#define UI_GLYPH 1\n";
+inline constexpr const char* kFsPicture = "#version 330 core\n#define UI_PICTURE 1\n";
+inline constexpr const char* kFsAny = "#version 330 core\n#define UI_ANY 1\n";
 
 }  // namespace dravoline::ui_shaders
