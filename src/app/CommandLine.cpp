@@ -13,7 +13,7 @@ const char* const kUsage =
     "  --set KEY=VALUE              override a setting of assets/settings.json (repeatable)\n"
     "  --scene NAME                 start in scene NAME instead of the first one\n"
     "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
-    "  --bench-frames N             render N frames of the city and print frame times\n"
+    "  --bench-frames N [--after S] render N frames (after S seconds of play) and print frame times\n"
     "  --help                       this text\n"
     "  --version                    the game's version\n";
 

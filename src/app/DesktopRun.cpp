@@ -97,21 +97,24 @@ int run_bench(const CommandLine& cl) {
   fo.open_urls = false;
   DesktopFrontEnd front(game.engine(), fo);
   game.start();
+  // --after: seconds of play before the measured frames (the city's loading cover, say).
+  const long warm_up = std::max(static_cast<long>(kBenchWarmUpFrames),
+                                static_cast<long>(std::ceil(cl.after / kScriptedFrame - 1e-9)));
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(cl.bench_frames));
-  for (long i = 0; i < cl.bench_frames + kBenchWarmUpFrames && !game.engine().quit_requested(); ++i) {
+  for (long i = 0; i < cl.bench_frames + warm_up && !game.engine().quit_requested(); ++i) {
     const auto t0 = Clock::now();
     front.pump_events();
     game.engine().frame(kScriptedFrame);
     const auto t1 = Clock::now();
-    if (i >= kBenchWarmUpFrames) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (i >= warm_up) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   if (ms.empty()) return 2;
   std::sort(ms.begin(), ms.end());
-  std::printf("scene %s, %zu frames at %dx%d: median %.2f ms, 99th percentile %.2f ms\n",
-              game.engine().scene_name().c_str(), ms.size(), front.width(), front.height(),
-              percentile(ms, 50), percentile(ms, 99));
+  std::printf("scene %s, %zu frames at %dx%d after %ld: median %.2f ms, 99th percentile %.2f ms (%s)\n",
+              game.engine().scene_name().c_str(), ms.size(), front.width(), front.height(), warm_up,
+              percentile(ms, 50), percentile(ms, 99), front.gl_renderer().c_str());
   return 0;
 }
 

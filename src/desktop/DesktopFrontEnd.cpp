@@ -246,6 +246,11 @@ std::vector<std::uint8_t> DesktopFrontEnd::capture(int& width, int& height) cons
   return rows;
 }
 
+std::string DesktopFrontEnd::gl_renderer() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "unknown";
+}
+
 bool DesktopFrontEnd::save_png(const std::filesystem::path& file) const {
   int w = 0, h = 0;
   const std::vector<std::uint8_t> rgba = capture(w, h);

@@ -70,6 +70,9 @@ class DesktopFrontEnd {
   // Writes the last rendered frame as a PNG file; false when it cannot be written.
   bool save_png(const std::filesystem::path& file) const;
 
+  // The OpenGL renderer's name (for example "llvmpipe (LLVM 15.0.6, 256 bits)").
+  std::string gl_renderer() const;
+
   int width() const { return width_; }
   int height() const { return height_; }
 
