@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -47,7 +48,10 @@ bool in_frustum(const std::array<Vec4, 6>& planes, const Vec3& centre, float rad
 
 SceneRenderer::SceneRenderer()
     : vertex_lit_(scene_shaders::kVertexLitVs, scene_shaders::kVertexLitFs),
-      forward_(scene_shaders::kForwardVs, scene_shaders::kForwardFs),
+      forward_((std::string(scene_shaders::kSmooth) + scene_shaders::kForwardVs).c_str(),
+               (std::string(scene_shaders::kSmooth) + scene_shaders::kForwardFs).c_str()),
+      forward_faceted_((std::string(scene_shaders::kFaceted) + scene_shaders::kForwardVs).c_str(),
+                       (std::string(scene_shaders::kFaceted) + scene_shaders::kForwardFs).c_str()),
       flare_(scene_shaders::kFlareVs, scene_shaders::kFlareFs),
       light_(glm::normalize(Vec3(-0.35f, 0.8f, -0.45f))) {
   for (std::size_t s = 0; s < kShapes.size(); ++s) {
@@ -207,7 +211,7 @@ void SceneRenderer::draw_range(std::size_t shape, GLsizei first, GLsizei count) 
   glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, count);
 }
 
-void SceneRenderer::draw(const View& view, const GlProgram& program) {
+void SceneRenderer::draw(const View& view, bool per_pixel) {
   upload(view);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -217,19 +221,31 @@ void SceneRenderer::draw(const View& view, const GlProgram& program) {
   // which puts the faces that look at the camera clockwise on screen.
   glFrontFace(GL_CW);
 
-  program.use();
-  glUniformMatrix4fv(program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
-  glUniform3fv(program.uniform("u_light_dir"), 1, glm::value_ptr(light_));
-  glUniform3fv(program.uniform("u_eye"), 1, glm::value_ptr(view.eye));
-  glUniform1f(program.uniform("u_fog_density"), view.fog_density);
-  for (std::size_t s = 0; s < meshes_.size(); ++s) draw_range(s, 0, ranges_[s].opaque);
+  for (const GlProgram* p : {&vertex_lit_, &forward_, &forward_faceted_}) {
+    if ((p == &vertex_lit_) == per_pixel) continue;
+    p->use();
+    glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
+    glUniform3fv(p->uniform("u_light_dir"), 1, glm::value_ptr(light_));
+    glUniform3fv(p->uniform("u_eye"), 1, glm::value_ptr(view.eye));
+    glUniform1f(p->uniform("u_fog_density"), view.fog_density);
+  }
+  const GlProgram* in_use = nullptr;
+  const auto draw_with = [&](std::size_t s, GLsizei first, GLsizei count) {
+    if (count <= 0) return;
+    const bool faceted = kShapes[s] == MeshShape::box || kShapes[s] == MeshShape::plane;
+    const GlProgram* p = !per_pixel ? &vertex_lit_ : faceted ? &forward_faceted_ : &forward_;
+    if (p != in_use) p->use();
+    in_use = p;
+    draw_range(s, first, count);
+  };
+  for (std::size_t s = 0; s < meshes_.size(); ++s) draw_with(s, 0, ranges_[s].opaque);
   // The ground from the top layer down: paint on a street hides the street, the street the slab.
   for (std::size_t i = 0; i < ground_.size();) {
     std::size_t j = i + 1;
     while (j < ground_.size() && ground_[j].shape == ground_[i].shape &&
            ground_[j].index == ground_[j - 1].index + 1)
       ++j;
-    draw_range(ground_[i].shape, ground_[i].index, static_cast<GLsizei>(j - i));
+    draw_with(ground_[i].shape, ground_[i].index, static_cast<GLsizei>(j - i));
     i = j;
   }
 
@@ -237,7 +253,7 @@ void SceneRenderer::draw(const View& view, const GlProgram& program) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (std::size_t s = 0; s < meshes_.size(); ++s)
-    draw_range(s, ranges_[s].opaque + ranges_[s].ground, ranges_[s].transparent);
+    draw_with(s, ranges_[s].opaque + ranges_[s].ground, ranges_[s].transparent);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -298,7 +314,7 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->field_of_view), aspect,
                                                camera->near_clip, camera->far_clip);
   const View v{proj * view, eye, 0.0025f, rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0)};
-  draw(v, camera->rendering_path == RenderingPath::vertex_lit ? vertex_lit_ : forward_);
+  draw(v, camera->rendering_path != RenderingPath::vertex_lit);
   draw_flares(v);
   return true;
 }
@@ -325,7 +341,7 @@ void SceneRenderer::render_minimap(const Engine& engine, const Rect& rect, int f
   const Vec3 eye = centre + Vec3(0, 200, 0);
   const glm::mat4 view = glm::lookAtLH(eye, centre, glm::normalize(heading));
   const glm::mat4 proj = glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, 1.0f, 400.0f);
-  draw(View{proj * view, eye, 0.0f}, vertex_lit_);
+  draw(View{proj * view, eye, 0.0f}, false);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -91,7 +91,8 @@ class SceneRenderer {
   void walk(const GameObject& o, const glm::mat4& parent);
   void upload(const View& view);
   void draw_range(std::size_t shape, GLsizei first, GLsizei count);
-  void draw(const View& view, const GlProgram& program);
+  // Per pixel (the forward path) or per vertex.
+  void draw(const View& view, bool per_pixel);
   void draw_flares(const View& view);
 
   std::array<Mesh, 6> meshes_;
@@ -101,7 +102,7 @@ class SceneRenderer {
   std::vector<Instance> scratch_;
   std::vector<std::pair<float, std::size_t>> order_;  // sort key, item
   std::vector<GroundDraw> ground_;
-  GlProgram vertex_lit_, forward_, flare_;
+  GlProgram vertex_lit_, forward_, forward_faceted_, flare_;
   GLuint flare_vao_ = 0, flare_quad_ = 0, flare_instances_ = 0;
   Vec3 light_;
   std::size_t drawn_ = 0, flares_drawn_ = 0;

@@ -63,13 +63,23 @@ inline constexpr const char* kVertexLitFs =
 
 // The half vector varies slowly across a face, so it is interpolated from the vertices; the
 // lighting and the fog (which must not be interpolated over a large ground plane) are per pixel.
+// Boxes and planes are faceted: each face has one normal and one colour, so the faceted variant
+// takes them from a face's vertex instead of interpolating (and renormalising) them at every
+// pixel, which a software rasteriser pays for; it lights the same.
+#define DRAVOLINE_FORWARD_VARIANT                                            \
+  "#ifdef FACETED\n"                                                         \
+  "#define FACE flat\n"                                                      \
+  "#else\n"                                                                  \
+  "#define FACE\n"                                                           \
+  "#endif\n"
+
 inline constexpr const char* kForwardVs =
-    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS DRAVOLINE_SCENE_LIGHTING
+    DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SCENE_INPUTS DRAVOLINE_SCENE_LIGHTING
     "out vec3 v_half;\n"
     "out vec3 v_world;\n"
-    "out vec3 v_normal;\n"
-    "out vec4 v_color;\n"
-    "out float v_emission;\n"
+    "FACE out vec3 v_normal;\n"
+    "FACE out vec4 v_color;\n"
+    "FACE out float v_emission;\n"
     "void main() {\n"
     "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
     "  vec4 w = m * vec4(a_position, 1.0);\n"
@@ -82,17 +92,26 @@ inline constexpr const char* kForwardVs =
     "}\n";
 
 inline constexpr const char* kForwardFs =
-    "#version 330 core\n" DRAVOLINE_SCENE_LIGHTING
+    DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SCENE_LIGHTING
     "in vec3 v_half;\n"
     "in vec3 v_world;\n"
-    "in vec3 v_normal;\n"
-    "in vec4 v_color;\n"
-    "in float v_emission;\n"
+    "FACE in vec3 v_normal;\n"
+    "FACE in vec4 v_color;\n"
+    "FACE in float v_emission;\n"
     "out vec4 frag;\n"
     "void main() {\n"
-    "  vec3 c = shade(v_color.rgb, normalize(v_normal), normalize(v_half), v_emission);\n"
+    "#ifdef FACETED\n"
+    "  vec3 n = v_normal;\n"
+    "#else\n"
+    "  vec3 n = normalize(v_normal);\n"
+    "#endif\n"
+    "  vec3 c = shade(v_color.rgb, n, normalize(v_half), v_emission);\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
     "}\n";
+
+// Heads of the two variants of the forward shaders.
+inline constexpr const char* kSmooth = "#version 330 core\n";
+inline constexpr const char* kFaceted = "#version 330 core\n#define FACETED 1\n";
 
 // Lens flares: camera-facing quads added onto the picture, pulled towards the eye by their size
 // so the lamp that they surround does not cut them, and faded by the fog like what they light.
@@ -132,6 +151,7 @@ inline constexpr const char* kFlareFs =
     "  frag = vec4(v_color * halo * 1.3 + v_color * core * 0.4 + vec3(core * 0.6), 1.0);\n"
     "}\n";
 
+#undef DRAVOLINE_FORWARD_VARIANT
 #undef DRAVOLINE_SCENE_INPUTS
 #undef DRAVOLINE_SCENE_LIGHTING
 
