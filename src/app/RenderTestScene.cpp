@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/MeshParts.h"
 
 namespace dravoline {
 
@@ -20,20 +21,11 @@ namespace {
 constexpr float kLoopRadius = 24;
 constexpr float kLoopSpeed = 12;  // metres per second
 
-MeshRenderer& mesh(GameObject& o, MeshShape shape, Vec3 size, Vec4 color, float emission = 0) {
-  auto& m = o.add_component<MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.color = color;
-  m.emission = emission;
-  return m;
-}
-
 GameObject& shape(Engine& e, const std::string& name, GameObject* parent, Vec3 at, MeshShape s,
                   Vec3 size, Vec4 color, float emission = 0) {
   GameObject& o = e.create(name, parent);
   o.set_local_position(at);
-  mesh(o, s, size, color, emission);
+  add_mesh(o, s, size, color, emission);
   return o;
 }
 
@@ -160,7 +152,7 @@ void register_render_test_scene(Engine& engine) {
 
     GameObject& car = e.create("PlayerCar");
     car.set_tag("Player");
-    mesh(car, MeshShape::box, {2, 0.7f, 4.2f}, {0.95f, 0.95f, 0.97f, 1}).offset = {0, 0.75f, 0};
+    add_mesh(car, MeshShape::box, {2, 0.7f, 4.2f}, {0.95f, 0.95f, 0.97f, 1}).offset = {0, 0.75f, 0};
     shape(e, "Cabin", &car, {0, 1.4f, -0.3f}, MeshShape::box, {1.7f, 0.6f, 2.2f},
           {0.1f, 0.12f, 0.2f, 1});
     GameObject& bar = e.create("LightBar", &car);

@@ -34,8 +34,8 @@ namespace dravoline::scene_shaders {
   "  float diffuse = max(dot(n, u_light_dir), 0.0);\n"                       \
   "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                  \
   "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n" \
-  "  float spec = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"              \
-  "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * spec;\n"    \
+  "  float specular = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"              \
+  "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * specular;\n"    \
   "  return mix(lit, albedo * (1.0 + emission), emission);\n"                \
   "}\n"                                                                      \
   "float fog(vec3 world) { return 1.0 - exp(-distance(world, u_eye) * u_fog_density); }\n"
