@@ -1,6 +1,7 @@
 #include "desktop/DesktopFrontEnd.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -36,6 +37,12 @@ bool DesktopFrontEnd::display_named() {
 
 DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     : engine_(engine), options_(std::move(options)) {
+#ifdef __GLIBC__
+  // Mesa's software renderer takes memory for its bins every frame and gives it back after;
+  // glibc would return the freed top of the heap to the system each time and fault it all in
+  // again (a few hundred page faults a frame). Keep up to this much of it.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     throw DesktopError(std::string("no video: ") + SDL_GetError());
   try {

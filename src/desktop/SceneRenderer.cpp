@@ -134,6 +134,7 @@ void SceneRenderer::point_instances(std::size_t first) {
 
 void SceneRenderer::collect(const Engine& engine) {
   for (auto& list : items_) list.clear();
+  for (Mesh& m : meshes_) m.used = 0;
   flares_.clear();
   for (const GameObject* root : engine.roots())
     if (root->active_self()) walk(*root, glm::mat4(1));
@@ -194,9 +195,19 @@ void SceneRenderer::upload(const View& view) {
     }
     drawn_ += scratch_.size();
     if (scratch_.empty()) continue;
-    glBindBuffer(GL_ARRAY_BUFFER, meshes_[s].instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data(),
-                 GL_STREAM_DRAW);
+    // The frame's views follow each other in a buffer that keeps its storage (fresh storage for
+    // every upload costs page faults).
+    Mesh& m = meshes_[s];
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    if (m.used + scratch_.size() > m.capacity) {
+      m.capacity = std::max<std::size_t>({2 * m.capacity, m.used + scratch_.size(), 64});
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+      m.used = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m.used * sizeof(Instance)),
+                    static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data());
+    range.base = static_cast<GLsizei>(m.used);
+    m.used += scratch_.size();
   }
   std::stable_sort(ground_.begin(), ground_.end(),
                    [](const GroundDraw& a, const GroundDraw& b) { return a.top > b.top; });
@@ -207,7 +218,7 @@ void SceneRenderer::draw_range(std::size_t shape, GLsizei first, GLsizei count) 
   const Mesh& m = meshes_[shape];
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-  point_instances(static_cast<std::size_t>(first));
+  point_instances(static_cast<std::size_t>(ranges_[shape].base + first));
   glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, count);
 }
 

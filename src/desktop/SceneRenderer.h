@@ -69,10 +69,12 @@ class SceneRenderer {
   struct Mesh {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei index_count = 0;
+    std::size_t capacity = 0, used = 0;  // instances in the buffer's storage, and used this frame
   };
   // A shape's visible instances in its instance buffer: opaque, then ground-sized, then
   // see-through.
   struct Range {
+    GLsizei base = 0;  // of this view's instances in the buffer
     GLsizei opaque = 0, ground = 0, transparent = 0;
   };
   struct GroundDraw {

@@ -132,6 +132,7 @@ void UiRenderer::begin(int width, int height) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, picture_);
   batch_.clear();
+  used_ = 0;
 }
 
 void UiRenderer::end() {
@@ -165,9 +166,17 @@ void UiRenderer::flush() {
   programs_[static_cast<std::size_t>(variant_)].use();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  // The frame's batches follow each other in one buffer that keeps its storage: a buffer
+  // reallocated for every batch costs fresh memory (page faults) every time.
+  if (used_ + batch_.size() > capacity_) {
+    capacity_ = std::max(2 * capacity_, used_ + batch_.size());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    used_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(used_ * sizeof(Vertex)),
+                  static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data());
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(used_), static_cast<GLsizei>(batch_.size()));
+  used_ += batch_.size();
   glBindVertexArray(0);
   batch_.clear();
 }

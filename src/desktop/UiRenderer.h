@@ -76,6 +76,7 @@ class UiRenderer {
   GLuint vao_ = 0, vbo_ = 0, atlas_ = 0, white_ = 0;
   GLuint picture_ = 0;  // raw image bound for the current batch
   std::vector<Vertex> batch_;
+  std::size_t capacity_ = 0, used_ = 0;  // vertices in the buffer's storage, and used this frame
   std::map<const Texture*, CachedTexture> textures_;
   int width_ = 0, height_ = 0;
   long frame_ = 0;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ struct SceneShot {
   const char* name;
   std::vector<std::string> args;
 };
+
+void PrintTo(const SceneShot& s, std::ostream* os) { *os << s.name; }
 
 class GameScreenshot : public ScreenshotTest, public testing::WithParamInterface<SceneShot> {};
 
