@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ads/AdmobManager.h"
+#include "missions/Water_behave.h"
 #include "platform/ads_sdk/AdSize.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -28,22 +29,20 @@ bool canvas_handler::Mission_Completed_bool = false;
 bool canvas_handler::Mission_failed_bool = false;
 bool canvas_handler::mission_continue = false;
 
-Vec3 canvas_handler::spawn_offset(int mission) {
-  switch (mission) {
-    case 0:
-    case 5:
-    case 7:
-      return {10, 2, 0};
-    case 3:
-      return {0, 2, -10};
-    case 4:
-    case 6:
-    case 8:
-    case 9:
-      return {0, 2, 10};
-    default:
-      return {-10, 2, 0};
-  }
+std::array<Vec3, 10> canvas_handler::classic_sides() {
+  const Vec3 east{1, 0, 0}, west{-1, 0, 0}, north{0, 0, 1}, south{0, 0, -1};
+  return {east, west, west, south, north, east, north, east, north, north};
+}
+
+Vec3 canvas_handler::side_offset(int mission, float height) const {
+  const Vec3 side = mission >= 0 && mission < static_cast<int>(spawn_side.size())
+                        ? spawn_side[static_cast<std::size_t>(mission)]
+                        : Vec3{-1, 0, 0};
+  return side * 10.0f + Vec3{0, height, 0};
+}
+
+Vec3 canvas_handler::spawn_offset(int mission) const {
+  return side_offset(mission, 2);
 }
 
 CarController* canvas_handler::player_controller() const {
@@ -88,6 +87,7 @@ void canvas_handler::start() {
   Quality();
   close_Rate_us_popup();
   Siren = engine().find_object_of_type<policeSirens>();
+  water_behave = engine().find_object_of_type<Water_behave>();
   if (Siren) Siren->SirenOffPng = SirenOffPng;
   Total_Drift_forall->text =
       std::to_string(engine().prefs().get_int(keys::kDriftCount, keys::kDriftCountDefault));
@@ -131,8 +131,12 @@ void canvas_handler::update() {
 }
 
 void canvas_handler::play_click() {
+  play_once(btn_click);
+}
+
+void canvas_handler::play_once(const ClipRef& clip) {
   if (!MainCamera) return;
-  if (auto* source = MainCamera->get_component<AudioSource>()) source->play_one_shot(btn_click);
+  if (auto* source = MainCamera->get_component<AudioSource>()) source->play_one_shot(clip, 1);
 }
 
 void canvas_handler::Pause_Resume() {
@@ -155,8 +159,11 @@ void canvas_handler::Pause_Resume() {
 void canvas_handler::Quit() {
   if (Quit_Panel->active_self()) {
     Quit_Panel->set_active(false);
-    engine().time().set_time_scale(1);
-    if (!mission_continue) minimap->set_active(true);
+    // Opened from the pause panel, "No" goes back to it with the game still paused.
+    if (!Pause_Panel->active_self()) {
+      engine().time().set_time_scale(1);
+      if (!mission_continue) minimap->set_active(true);
+    }
   } else {
     Quit_Panel->set_active(true);
     engine().time().set_time_scale(0);

@@ -1,7 +1,9 @@
 #pragma once
 // The play scene's one controller: spawns the chosen car beside the start zone of the last
 // mission played, runs the heads-up display (speed, drift meter, drift total, minimap, arrow),
-// pause, quit, sound and quality settings, car reset, the siren switch and drift scoring.
+// pause, quit, sound and quality settings, car reset, the siren switch and drift scoring, the
+// mission flow from the start zone to the result panel, the drift tracks, the respawns behind the
+// black cover, the rate prompt and the ad breaks. The code is spread over files by topic.
 
 #include <array>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 namespace dravoline {
 
@@ -18,6 +21,8 @@ class CarController;
 class GameObject;
 class Image;
 class Text;
+class FollowCamera;
+class Water_behave;
 class policeSirens;
 struct Template;
 
@@ -86,12 +91,16 @@ class canvas_handler : public Component {
   GameObject* MainCamera = nullptr;
   bool CalculateDriftForMissionBool = false;
   policeSirens* Siren = nullptr;
-  Component* water_behave = nullptr;  // the scene's water hazard, once it exists
+  Water_behave* water_behave = nullptr;
   Vec3 adPosTocreat{0, 0, 0};
   AudioSource* Music = nullptr;
   bool once = false;
   Vec3 adPos{0, 0, 0};
   int track = 0;
+  // The start group of the mission panel holds the mission's start controls and the track's;
+  // the panel shows the set of the form it opens in.
+  GameObject* mission_start_controls = nullptr;
+  GameObject* track_start_controls = nullptr;
 
   // Operations of the heads-up display.
   void Pause_Resume();
@@ -115,8 +124,71 @@ class canvas_handler : public Component {
   void DriftCounter();
   void offANimator();
 
-  // Spawn offset beside the start zone of a mission (the side rule also serves respawns).
-  static Vec3 spawn_offset(int mission);
+  // The mission flow.
+  void Mission_Assign_panel(int i);
+  void Mission_description(int i);
+  void Stars_on_Massign(int i);
+  void Go_btn_on();
+  void Go();
+  void GO_later();
+  void Mission_Environment_Active();
+  void Abort();
+  void Mission_Completed_Fn(int stars);
+  void Mission_Failed_Fn();
+  void Stars_on_Complete_Mission(int i);
+  void Star_Got(int i);
+  void Continue();
+  void Restart_Mission();
+  void Mission_complete_sound();
+  void Mission_Failed_sound();
+  void Mission_Assign_sound();
+  void Beep_sound();
+
+  // The drift tracks.
+  void EnterTrack(int TrackNo);
+  void LaterOn();
+  void Go_track();
+  void later_off();
+  void AbortTrack();
+  void Exit_track();
+  Routine playerExit();
+
+  // Respawns behind the black cover.
+  void respawn_for_restart();
+  void respawn_for_Pause();
+  void ChangePos();
+  void respawn_for_FallingInWater();
+  void Black_screen_off();
+
+  // The rate prompt and ad breaks.
+  void Rate_us_popup();
+  void Rate_us_popup_yes();
+  void Rate_us_popup_NoThanks();
+  void RateUs();
+  Routine wait_advert();
+  void show_admob();
+  // The store page that RateUs opens.
+  std::string rate_address() const;
+
+  // Whether a start zone may open its panel now: no mission runs, no result, mission or track
+  // panel is up and no other zone is about to open one. A zone that takes the car claims the
+  // panel with claim_mission_panel(), so a second zone entered within its 2 s does nothing.
+  bool mission_panel_free() const;
+  void claim_mission_panel() { panel_claimed_ = true; }
+
+  // Spawn offset beside the start zone of a mission at spawn height (the side rule also serves
+  // the respawns, with their own heights).
+  Vec3 spawn_offset(int mission) const;
+  Vec3 side_offset(int mission, float height) const;
+  // The side of each start zone the car is put on, a unit vector on the ground; filled by the
+  // scene from the mission data, defaulting to the classic rule.
+  std::array<Vec3, 10> spawn_side = classic_sides();
+  static std::array<Vec3, 10> classic_sides();
+  // A mission number that the scene's arrays have a zone and an environment for.
+  bool valid_mission(int n) const {
+    return n >= 0 && n < static_cast<int>(M_Assign_obj.size()) &&
+           n < static_cast<int>(mission_environment.size());
+  }
 
   // The car controller of the player's car.
   CarController* player_controller() const;
@@ -129,7 +201,20 @@ class canvas_handler : public Component {
 
  private:
   void play_click();
+  void play_once(const ClipRef& clip);
   void set_minimap_canvas(bool on);
+  FollowCamera* follow_camera() const;
+  void set_follow(bool on);
+  void engine_start();
+  void engine_stop();
+  // Puts the car at a point, turned to face `face` (or to `rotation`), at rest.
+  void place_player(const Vec3& position, const Vec3& face);
+  void place_player_at(const GameObject& point);
+  void set_group(int group, bool on);
+  // Shows the track's start controls or the mission's in the panel's start group.
+  void show_start_form(bool for_track);
+  void cancel_respawns();
+  bool panel_claimed_ = false;
 };
 
 }  // namespace dravoline

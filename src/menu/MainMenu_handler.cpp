@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
+#include "progress/StorePage.h"
 
 namespace dravoline {
 
@@ -166,8 +167,7 @@ void MainMenu_handler::Quit_Yes() {
 }
 
 std::string MainMenu_handler::rate_address() const {
-  return "https://" + engine().settings().get_string("store.host") +
-         "/store/apps/details?id=com.Plovix.Dravoline";
+  return progress::store_page_address(engine().settings());
 }
 
 void MainMenu_handler::Rate_us() {

@@ -233,7 +233,8 @@ CityObjects build_city(Engine& e, const CityLayout& c) {
   GameObject& missions = e.create("missions");
   for (std::size_t i = 0; i < 10; ++i) {
     out.zones[i] = &zone_marker(missions, "M_Assign_obj" + std::to_string(i), c.missions[i], kZone);
-    GameObject& env = e.create("M " + std::to_string(i + 1) + " Environment", &missions);
+    // Environments are roots: the mission timer knows its mission by its root's name.
+    GameObject& env = e.create("M " + std::to_string(i + 1) + " Environment");
     env.set_active(false);
     out.environments[i] = &env;
   }

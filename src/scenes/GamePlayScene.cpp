@@ -23,6 +23,7 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/DrivingControls.h"
+#include "scenes/MissionBuilder.h"
 #include "scenes/UiBuilder.h"
 #include "world/CustomizationHooks.h"
 #include "world/FlyCam.h"
@@ -159,31 +160,84 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   quit.set_active(false);
   ctl.Quit_Panel = &quit;
 
-  // Mission panels; their buttons come with the missions.
+  // The mission panel. Its first child holds the control groups: 0 waiting, 1 starting (the
+  // mission's controls or the track's), 2 a note that only the track panel keeps.
   GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}});
+  GameObject& groups = ui_group(assign, "groups", {{0.5f, 1}, {0, -70}, {640, 100}});
+  GameObject& wait = ui_group(groups, "wait_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
+  ui_text(wait, "Text", "Get ready...", {{0.5f, 0.5f}, {0, 0}, {600, 50}}, 32, kAccent);
+  GameObject& start = ui_group(groups, "start_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
+  GameObject& mission_controls =
+      ui_group(start, "mission_start_controls", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
+  ui_button(mission_controls, "Go", "GO", {{0.5f, 0.5f}, {-130, 0}, {220, 76}}, ctl_obj, "Go");
+  ui_button(mission_controls, "Abort", "Not now", {{0.5f, 0.5f}, {130, 0}, {220, 76}}, ctl_obj,
+            "Abort", kDanger);
+  GameObject& track_controls =
+      ui_group(start, "track_start_controls", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
+  ui_button(track_controls, "Go_track", "DRIFT", {{0.5f, 0.5f}, {-130, 0}, {220, 76}}, ctl_obj,
+            "Go_track");
+  ui_button(track_controls, "AbortTrack", "Not now", {{0.5f, 0.5f}, {130, 0}, {220, 76}}, ctl_obj,
+            "AbortTrack", kDanger);
+  track_controls.set_active(false);
+  start.set_active(false);
+  ctl.mission_start_controls = &mission_controls;
+  ctl.track_start_controls = &track_controls;
+  GameObject& track_note = ui_group(groups, "track_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
+  ui_text(track_note, "Text", "Enter the track once to open it", {{0.5f, 0.5f}, {0, 0}, {600, 50}},
+          26);
+  track_note.set_active(false);
   ctl.mission_no_text =
       &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {0, 50}, {600, 50}}, 40, kAccent);
   ctl.Mission_des_text =
-      &ui_text(assign, "Mission_des_text", "", {{0.5f, 0.5f}, {0, -20}, {620, 160}}, 26);
+      &ui_text(assign, "Mission_des_text", "", {{0.5f, 0}, {0, 150}, {620, 120}}, 26);
   ctl.Mission_des_text->object().add_component<TextAnimation>();
-  stars_row(assign, "stars_MAssign", ctl.stars_MAssign, 340);
+  stars_row(assign, "stars_MAssign", ctl.stars_MAssign, 250);
   assign.set_active(false);
   ctl.mission_Assign_panel = &assign;
 
+  // Result panels: continue back to the zone, or restart there.
+  auto result_buttons = [&](GameObject& panel) {
+    ui_button(panel, "Continue", "Continue", {{0.5f, 1}, {-130, -60}, {220, 70}}, ctl_obj,
+              "Continue");
+    ui_button(panel, "Restart_Mission", "Restart", {{0.5f, 1}, {130, -60}, {220, 70}}, ctl_obj,
+              "Restart_Mission");
+  };
   GameObject& complete = ui_panel(canvas, "M_complete_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 420}});
   ui_text(complete, "title", "Mission complete", {{0.5f, 0}, {0, 50}, {600, 60}}, 44, kAccent);
   stars_row(complete, "stars", ctl.stars, 150);
-  ctl.cash_on_MC = &ui_text(complete, "cash_on_MC", "", {{0.5f, 0}, {0, 240}, {600, 50}}, 32);
+  ctl.cash_on_MC = &ui_text(complete, "cash_on_MC", "", {{0.5f, 0}, {0, 235}, {600, 50}}, 32);
+  result_buttons(complete);
   complete.set_active(false);
   ctl.M_complete_Panel = &complete;
 
   GameObject& failed = ui_panel(canvas, "M_failed_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
   ui_text(failed, "title", "Mission failed", {{0.5f, 0}, {0, 60}, {600, 60}}, 44, kDanger);
+  ui_text(failed, "Text", "Back to the start zone and try again.", {{0.5f, 0}, {0, 140}, {600, 40}},
+          26);
+  result_buttons(failed);
   failed.set_active(false);
   ctl.M_failed_Panel = &failed;
 
-  GameObject& rate = ui_panel(canvas, "Rate_us_popup_panel", {{0.5f, 0.5f}, {0, 0}, {600, 320}});
-  ui_text(rate, "Text", "Enjoying the chase? Rate the game!", {{0.5f, 0}, {0, 70}, {560, 60}}, 30);
+  // The rate prompt: page 0 asks, page 1 rates. Page 1's second child is the one control its
+  // second offer leaves out, so "No thanks" is always there to decline with.
+  GameObject& rate = ui_panel(canvas, "Rate_us_popup_panel", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
+  GameObject& ask = ui_group(rate, "page0", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
+  ui_text(ask, "Text", "Enjoying the chase?", {{0.5f, 0}, {0, 70}, {600, 60}}, 34);
+  ui_button(ask, "Rate_us_popup_yes", "Yes!", {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj,
+            "Rate_us_popup_yes");
+  ui_button(ask, "close_Rate_us_popup", "Later", {{0.5f, 1}, {0, -70}, {180, 70}}, ctl_obj,
+            "close_Rate_us_popup");
+  ui_button(ask, "Rate_us_popup_NoThanks", "No thanks", {{0.5f, 1}, {200, -70}, {180, 70}}, ctl_obj,
+            "Rate_us_popup_NoThanks", kDanger);
+  GameObject& rate_page = ui_group(rate, "page1", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
+  ui_text(rate_page, "Text", "Rate the game in the store?", {{0.5f, 0}, {0, 70}, {600, 60}}, 34);
+  ui_button(rate_page, "close_Rate_us_popup", "Later", {{0.5f, 1}, {0, -70}, {180, 70}}, ctl_obj,
+            "close_Rate_us_popup");
+  ui_button(rate_page, "RateUs", "Rate 5 stars", {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj,
+            "RateUs", kAccent);
+  ui_button(rate_page, "Rate_us_popup_NoThanks", "No thanks", {{0.5f, 1}, {200, -70}, {180, 70}},
+            ctl_obj, "Rate_us_popup_NoThanks", kDanger);
+  rate_page.set_active(false);
   rate.set_active(false);
   ctl.Rate_us_popup_panel = &rate;
 
@@ -274,10 +328,6 @@ void build_gameplay_scene(Engine& e) {
   for (std::size_t i = 0; i < 10; ++i) {
     ctl.M_Assign_obj.push_back(city.zones[i]);
     ctl.mission_environment.push_back(city.environments[i]);
-    // Respawn points beside the zones, on the side the car is spawned, facing the zone.
-    GameObject& p = *city.respawns[i];
-    p.set_position(city.zones[i]->position() + canvas_handler::spawn_offset(static_cast<int>(i)));
-    p.look_at(city.zones[i]->position() + Vec3{0, p.position().y - city.zones[i]->position().y, 0});
   }
   for (std::size_t i = 0; i < 3; ++i) {
     ctl.trackStartPoint[i] = city.track_starts[i];
@@ -290,18 +340,6 @@ void build_gameplay_scene(Engine& e) {
   ctl.MAssign_sound = make_clip("mission_assigned", 1.2);
   ctl.btn_click = make_clip("click", 0.12);
   ctl.beep = make_clip("beep", 0.2);
-  ctl.Mission_description_string = {
-      "Reach the marked destination with the drift points it asks for before the time runs out.",
-      "Drive through every checkpoint of the course before the clock stops.",
-      "Collect the chase boxes scattered across the streets.",
-      "Catch the runaway car before it gets away.",
-      "Follow the suspect without losing sight of it.",
-      "Race the three rivals round the city and finish first.",
-      "Pick up the gifts before the timer ends.",
-      "Drift your way to the destination and score on the way.",
-      "Stay on the suspect's tail to the end of the route.",
-      "Reach the destination with the drift points it asks for before the time runs out.",
-  };
   GameObject& music = e.create("Music");
   auto& music_src = music.add_component<AudioSource>();
   music_src.clip = make_clip("city_music", 40);
@@ -312,6 +350,7 @@ void build_gameplay_scene(Engine& e) {
   build_camera(e, ctl);
   build_minimap(e, ctl);
   build_hud(e, ctl, ctl_obj);
+  build_missions(load_missions(assets_file("missions.json")), layout, city, ctl);
   build_race_cars(e, ctl, layout);
 }
 

@@ -1,0 +1,253 @@
+// The play controller's mission flow: the mission panel opened by a start zone, the start, the
+// result panels with their reward and stored stars, and the way back to free roam.
+
+#include <string>
+
+#include "ads/AdmobManager.h"
+#include "gameplay/canvas_handler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextAnimation.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "progress/PrefKeys.h"
+
+namespace dravoline {
+
+namespace keys = progress;
+
+namespace {
+
+// The mission panel's control groups: wait, start, track-only.
+constexpr int kWaitGroup = 0;
+constexpr int kStartGroup = 1;
+
+void set_value_and_label(GameObject* display, const std::string& value, const std::string& label) {
+  if (!display) return;
+  if (GameObject* v = display->child(0))
+    if (auto* t = v->get_component<Text>()) t->text = value;
+  if (GameObject* l = display->child(1))
+    if (auto* t = l->get_component<Text>()) t->text = label;
+}
+
+// Shows exactly the picture for `count` stars (1-3) and hides the others; any other count hides
+// all three.
+void show_stars(const std::array<GameObject*, 3>& pictures, int count) {
+  for (int k = 0; k < 3; ++k)
+    if (GameObject* p = pictures[static_cast<std::size_t>(k)]) p->set_active(k == count - 1);
+}
+
+}  // namespace
+
+void canvas_handler::show_start_form(bool for_track) {
+  if (mission_start_controls) mission_start_controls->set_active(!for_track);
+  if (track_start_controls) track_start_controls->set_active(for_track);
+}
+
+bool canvas_handler::mission_panel_free() const {
+  return !mission_continue && !Mission_Completed_bool && !Mission_failed_bool && !panel_claimed_ &&
+         !mission_Assign_panel->active_self() && !M_complete_Panel->active_self() &&
+         !M_failed_Panel->active_self();
+}
+
+void canvas_handler::set_group(int group, bool on) {
+  if (GameObject* groups = mission_Assign_panel->child(0))
+    if (GameObject* g = groups->child(static_cast<std::size_t>(group))) g->set_active(on);
+}
+
+void canvas_handler::Mission_Assign_panel(int i) {
+  panel_claimed_ = false;
+  // Only the scene's zones call this; a number outside its arrays would later be stored as the
+  // mission to spawn at and read past them.
+  if (!valid_mission(i)) return;
+  set_group(kWaitGroup, true);
+  set_group(kStartGroup, false);
+  show_start_form(false);
+  mission_Assign_panel->set_active(true);
+  Mission_description(i);
+  mission_no = i;
+  GamePlay->set_active(false);
+  minimap->set_active(false);
+  mission_no_text->text = std::to_string(i + 1);
+  cancel_invoke("Go_btn_on");
+  invoke("Go_btn_on", 6.0);
+  if (auto* ads = AdmobManager::instance) ads->ShowBannerAd();
+}
+
+void canvas_handler::Mission_description(int i) {
+  if (i >= 0 && i < static_cast<int>(Mission_description_string.size())) {
+    if (auto* anim = Mission_des_text->object().get_component<TextAnimation>()) {
+      anim->set_text(Mission_description_string[static_cast<std::size_t>(i)]);
+      anim->play(0);
+    } else {
+      Mission_des_text->text = Mission_description_string[static_cast<std::size_t>(i)];
+    }
+  }
+  mission_no_text->text = std::to_string(i + 1);
+}
+
+void canvas_handler::Stars_on_Massign(int i) {
+  show_stars(stars_MAssign, i);
+}
+
+void canvas_handler::Go_btn_on() {
+  set_group(kStartGroup, true);
+  set_group(kWaitGroup, false);
+  engine().prefs().set_int(keys::kLastMissionplayed, mission_no);
+}
+
+void canvas_handler::Go() {
+  play_click();
+  set_group(kWaitGroup, true);
+  set_group(kStartGroup, false);
+  // The track missions begin on their track's entry point.
+  if (mission_no >= 6 && mission_no <= 8) {
+    set_follow(false);
+    if (GameObject* point = trackStartPoint[static_cast<std::size_t>(mission_no - 6)])
+      place_player_at(*point);
+  }
+  invoke("GO_later", 2.0);
+  if (Music) Music->set_enabled(true);
+}
+
+void canvas_handler::GO_later() {
+  M_Assign_obj[static_cast<std::size_t>(mission_no)]->set_active(false);
+  Mission_Environment_Active();
+  GamePlay->set_active(true);
+  engine_start();
+  if (mission_Assign_panel->active_self()) mission_Assign_panel->set_active(false);
+  mission_continue = true;
+  respawn_for_pausebtn->set_active(false);
+  if (FollowCamera* follow = follow_camera(); follow && !follow->enabled())
+    follow->set_enabled(true);
+  if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
+}
+
+void canvas_handler::Mission_Environment_Active() {
+  // No sum carries over from the last mission, whatever the environment holds.
+  DriftAmountForMission = 0;
+  mission_environment[static_cast<std::size_t>(mission_no)]->set_active(true);
+  if (mission_no != 0 && mission_no != 9) {
+    CalculateDriftForMissionBool = true;
+    MAxDistanceTextObj->set_active(true);
+    set_value_and_label(MAxDistanceTextObj, "00", "DriftPoints: ");
+  }
+}
+
+void canvas_handler::Abort() {
+  play_click();
+  mission_Assign_panel->set_active(false);
+  GamePlay->set_active(true);
+  engine_start();
+  minimap->set_active(true);
+  cancel_invoke("Go_btn_on");
+  if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
+}
+
+void canvas_handler::Mission_Completed_Fn(int stars_won) {
+  if (!mission_continue) return;
+  if (MAxDistanceTextObj->active_self()) MAxDistanceTextObj->set_active(false);
+  M_complete_Panel->set_active(true);
+  GamePlay->set_active(false);
+  Mission_Completed_bool = true;
+  Stars_on_Complete_Mission(stars_won);
+  M_Assign_obj[static_cast<std::size_t>(mission_no)]->set_active(true);
+  CalculateDriftForMissionBool = false;
+  mission_continue = false;
+
+  auto& prefs = engine().prefs();
+  const int reward = 200 * stars_won;
+  prefs.set_int(keys::kDriftCount,
+                prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault) + reward);
+  Total_Drift_forall->text =
+      std::to_string(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault));
+  cash_on_MC->text = "You won " + std::to_string(reward);
+  prefs.set_int(keys::kLastMissionplayed, mission_no == 9 ? 0 : mission_no + 1);
+
+  const int stop = prefs.get_int(keys::kStopPopup, keys::kStopPopupDefault);
+  if (stop == 0) {
+    Rate_us_popup();
+  } else if (stop == 1 &&
+             prefs.get_int(keys::kLastMissionplayed, keys::kLastMissionplayedDefault) == 9) {
+    // The second offer goes straight to the rating page, without its second control.
+    if (GameObject* page = Rate_us_popup_panel->child(1))
+      if (GameObject* second = page->child(1)) second->set_active(false);
+    Rate_us_popup_yes();
+  }
+  if (MainCamera) MainCamera->set_position(MainCamera->position() + Vec3{0, 10, 0});
+  if (Music) Music->set_enabled(false);
+  if (auto* ads = AdmobManager::instance; ads && ads->IsInterstitialReady())
+    start_routine(wait_advert());
+}
+
+void canvas_handler::Stars_on_Complete_Mission(int i) {
+  show_stars(stars, i);
+  if (i >= 1 && i <= 3) Star_Got(i);
+}
+
+void canvas_handler::Star_Got(int i) {
+  if (mission_no < 0 || mission_no > 19) return;
+  auto& prefs = engine().prefs();
+  const std::string key = keys::star_key(mission_no);
+  const int stored = prefs.get_int(key, keys::kStarNeverCompleted);
+  if (stored < i || stored == keys::kStarNeverCompleted) prefs.set_int(key, i);
+}
+
+void canvas_handler::Mission_Failed_Fn() {
+  if (!mission_continue) return;
+  if (MAxDistanceTextObj->active_self()) MAxDistanceTextObj->set_active(false);
+  M_failed_Panel->set_active(true);
+  GamePlay->set_active(false);
+  Mission_failed_bool = true;
+  M_Assign_obj[static_cast<std::size_t>(mission_no)]->set_active(true);
+  CalculateDriftForMissionBool = false;
+  mission_continue = false;
+  engine().prefs().set_int(keys::kLastMissionplayed, mission_no);
+  if (Music) Music->set_enabled(false);
+  if (auto* ads = AdmobManager::instance; ads && ads->IsInterstitialReady())
+    start_routine(wait_advert());
+}
+
+void canvas_handler::Continue() {
+  play_click();
+  mission_environment[static_cast<std::size_t>(mission_no)]->set_active(false);
+  if (M_failed_Panel->active_self())
+    M_failed_Panel->set_active(false);
+  else if (M_complete_Panel->active_self())
+    M_complete_Panel->set_active(false);
+  set_follow(true);
+  GamePlay->set_active(true);
+  engine_start();
+  Mission_Completed_bool = false;
+  Mission_failed_bool = false;
+  minimap->set_active(true);
+  // One move behind one cover: a respawn already under way (a pause respawn, the water's) gives
+  // way to this one instead of moving the car a second time.
+  cancel_respawns();
+  blackScreen->set_active(true);
+  invoke("respawn_for_restart", 1.5);
+  respawn_for_pausebtn->set_active(true);
+}
+
+void canvas_handler::Restart_Mission() {
+  play_click();
+  Continue();
+  minimap->set_active(true);
+  respawn_for_pausebtn->set_active(true);
+}
+
+void canvas_handler::Mission_complete_sound() {
+  play_once(MC_sound);
+}
+void canvas_handler::Mission_Failed_sound() {
+  play_once(MF_sound);
+}
+void canvas_handler::Mission_Assign_sound() {
+  play_once(MAssign_sound);
+}
+void canvas_handler::Beep_sound() {
+  play_once(beep);
+}
+
+}  // namespace dravoline

@@ -1,0 +1,47 @@
+#include "gameplay/trackActivation.h"
+
+#include <array>
+#include <charconv>
+
+#include "gameplay/canvas_handler.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace dravoline {
+
+int trackActivation::parse_track(const std::string& s) {
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  return ec == std::errc() && ptr == s.data() + s.size() ? n : 0;
+}
+
+void trackActivation::start() {
+  name = object().name();
+}
+
+void trackActivation::on_trigger_enter(Collider& other) {
+  if (!enabled() || !other.object().compare_tag("Player_collider")) return;
+  canvas_handler* ctl = canvas_handler::instance;
+  // The panel is shared with the missions: while one runs or has its panel up, the track waits.
+  if (!ctl || !ctl->mission_panel_free()) return;
+  ctl->claim_mission_panel();
+  ctl->Mission_Assign_sound();
+  if (ctl->MainCamera)
+    if (auto* follow = ctl->MainCamera->get_component<FollowCamera>()) follow->set_enabled(false);
+  if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
+  invoke("Lateron", 2.0);
+}
+
+void trackActivation::Lateron() {
+  no = parse_track(name);
+  if (canvas_handler::instance) canvas_handler::instance->EnterTrack(no);
+}
+
+std::span<const Operation> trackActivation::operations() const {
+  static constexpr std::array ops{op<&trackActivation::Lateron>("Lateron")};
+  return ops;
+}
+
+}  // namespace dravoline

@@ -1,0 +1,83 @@
+#include "missions/Mission_handler.h"
+
+#include <array>
+
+#include "gameplay/canvas_handler.h"
+#include "missions/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace dravoline {
+
+int Mission_handler::stars_for(int seconds_left) {
+  if (seconds_left >= 21) return 3;
+  if (seconds_left >= 16) return 2;
+  // Exactly 15 s left falls in the lowest band: a won mission always earns a star.
+  return 1;
+}
+
+void Mission_handler::on_create() {
+  camera = engine().find_with_tag("MainCamera");
+  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
+  // The clock of this destination's own environment, else the one running in the scene.
+  timer = object().root().get_component_in_children<Timer>();
+  if (!timer) timer = engine().find_object_of_type<Timer>();
+}
+
+void Mission_handler::on_enable() {
+  if (mission_no != 1 && Canvas_Handler) Canvas_Handler->DriftAmountForMission = 0;
+  stars = 0;
+  reached_ = false;
+}
+
+void Mission_handler::Stars_Got() {
+  stars = stars_for(timer ? timer->CountDown : 0);
+}
+
+void Mission_handler::on_trigger_enter(Collider& other) {
+  if (!is_active_and_enabled() || !other.object().compare_tag("Player_collider")) return;
+  // Judged once, and only while the mission runs (a failed run's destination stays quiet).
+  if (reached_ || !canvas_handler::mission_continue || !Canvas_Handler) return;
+  reached_ = true;
+  if (mission_no != 1) {
+    if (Canvas_Handler->DriftAmountForMission >= TargtDriftAmount) {
+      Canvas_Handler->Mission_complete_sound();
+      Stars_Got();
+      invoke("m_Comp", 1.0);
+      canvas_handler::Mission_Completed_bool = true;
+    } else {
+      Canvas_Handler->Mission_Failed_sound();
+      invoke("M_Fail", 1.0);
+    }
+  }
+  for (GameObject* o = camera; o; o = o->parent())
+    if (auto* follow = o->get_component<FollowCamera>()) {
+      follow->set_enabled(false);
+      break;
+    }
+  if (auto* car = other.object().root().get_component<CarController>()) {
+    car->engine_running = false;
+    car->throttle_input = 0;
+  }
+}
+
+void Mission_handler::m_Comp() {
+  if (Canvas_Handler) Canvas_Handler->Mission_Completed_Fn(stars);
+}
+
+void Mission_handler::M_Fail() {
+  if (Canvas_Handler) Canvas_Handler->Mission_Failed_Fn();
+}
+
+std::span<const Operation> Mission_handler::operations() const {
+  static constexpr std::array ops{
+      op<&Mission_handler::Stars_Got>("Stars_Got"),
+      op<&Mission_handler::m_Comp>("m_Comp"),
+      op<&Mission_handler::M_Fail>("M_Fail"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline
