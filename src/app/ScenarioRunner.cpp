@@ -30,10 +30,37 @@ struct Failed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::vector<std::string> split_words(const std::string& line) {
+bool is_space(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The next word of a line from `i` on, or nothing at the end of the line. Words are separated by
+// spaces, except inside double quotes, which let a name hold spaces ("M 2 Environment"); the
+// quotes themselves are not part of the word.
+std::optional<std::string> next_word(const std::string& line, std::size_t& i) {
+  while (i < line.size() && is_space(line[i])) ++i;
+  if (i == line.size()) return std::nullopt;
+  std::string word;
+  std::size_t open = std::string::npos;
+  for (; i < line.size() && (open != std::string::npos || !is_space(line[i])); ++i) {
+    if (line[i] == '"')
+      open = open == std::string::npos ? i : std::string::npos;
+    else
+      word += line[i];
+  }
+  if (open != std::string::npos) throw BadInput("unclosed quote: " + line.substr(open));
+  return word;
+}
+
+// The first `max` words of a line; what follows them is not looked at.
+std::vector<std::string> split_words(const std::string& line, std::size_t max = std::string::npos) {
   std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
+  std::size_t i = 0;
+  while (words.size() < max)
+    if (auto w = next_word(line, i))
+      words.push_back(std::move(*w));
+    else
+      break;
   return words;
 }
 
@@ -54,14 +81,29 @@ int parse_int(const std::string& s) {
 }
 
 // Rest of the line after `n` words, with its spacing kept (for texts).
-std::string rest_after_words(const std::string& line, int n) {
+std::string rest_after_words(const std::string& line, std::size_t n) {
   std::size_t i = 0;
-  for (int k = 0; k < n; ++k) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  for (std::size_t k = 0; k < n && next_word(line, i); ++k) {
   }
-  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && is_space(line[i])) ++i;
   return line.substr(i);
+}
+
+// Lines that end in free text (what expect text and expect pref compare, what expect log looks
+// for, a pref's string value, a snapshot label, what say prints): how many words come before that
+// text. The text is taken as written, quotes and " #" included, so what set-pref writes, expect
+// pref can read back.
+std::optional<std::size_t> words_before_free_text(const std::string& line) {
+  // Only the words that tell the command apart are read, so the text is never split.
+  auto w = split_words(line, 1);
+  if (w.empty()) return std::nullopt;
+  if (w[0] == "say" || w[0] == "snapshot") return 1;
+  if (w[0] == "expect" && (w = split_words(line, 2)).size() == 2) {
+    if (w[1] == "log") return 2;
+    if (w[1] == "text" || w[1] == "pref") return 4;
+  }
+  if (w[0] == "set-pref" && (w = split_words(line, 3)).size() == 3 && w[2] == "string") return 3;
+  return std::nullopt;
 }
 
 std::string trim(std::string s) {
@@ -77,21 +119,21 @@ std::string format_number(double v) {
   return o.str();
 }
 
-// "#" at the start of a line, or after a space or tab, starts a comment; texts that a line
-// compares or writes ("expect text", "expect log", "expect pref", "set-pref KEY string",
-// "snapshot LABEL") are taken whole, so what set-pref writes, expect pref can read back.
+// "#" at the start of a line, or after a space or tab outside quotes, starts a comment; lines
+// that end in free text are taken whole.
 std::string strip_comment(const std::string& raw) {
   std::string line = trim(raw);
   if (line.empty() || line[0] == '#') return {};
-  auto w = split_words(line);
-  const bool free_text =
-      (w[0] == "expect" && w.size() > 1 && (w[1] == "text" || w[1] == "log" || w[1] == "pref")) ||
-      (w[0] == "set-pref" && w.size() > 2 && w[2] == "string") || w[0] == "snapshot" ||
-      w[0] == "say";
-  if (free_text) return line;
-  for (std::size_t i = 1; i < line.size(); ++i)
-    if (line[i] == '#' && std::isspace(static_cast<unsigned char>(line[i - 1])))
-      return trim(line.substr(0, i));
+  try {
+    if (words_before_free_text(line)) return line;
+  } catch (const BadInput&) {
+    // An open quote among the first words: the line is reported when it runs.
+  }
+  bool quoted = false;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (!quoted && line[i] == '#' && is_space(line[i - 1])) return trim(line.substr(0, i));
+  }
   return line;
 }
 
@@ -237,7 +279,12 @@ struct ScenarioRunner::Impl {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
       const auto open = text.find('{', i);
-      const auto close = open == std::string::npos ? open : text.find('}', open);
+      auto close = open;  // the first '}' outside quotes, so a quoted PATH may hold one
+      for (bool quoted = false; close != std::string::npos;) {
+        close = text.find_first_of("\"}", close + 1);
+        if (close == std::string::npos || (text[close] == '}' && !quoted)) break;
+        if (text[close] == '"') quoted = !quoted;
+      }
       if (close == std::string::npos) {
         out += text.substr(i);
         break;
@@ -285,8 +332,9 @@ struct ScenarioRunner::Impl {
         throw Failed("expected text of " + o.path() + " = \"" + want + "\", found \"" + t->text +
                      "\"");
     } else if (what == "pref") {
-      if (w.size() < 5 || w[3] != "=") throw BadInput("usage: expect pref KEY = VALUE");
       const std::string want = trim(rest_after_words(line, 4));
+      if (w.size() < 4 || w[3] != "=" || want.empty())
+        throw BadInput("usage: expect pref KEY = VALUE");
       nlohmann::json v = pref_value(w[2]);
       std::string found = v.is_null() ? "absent" : v.is_string() ? v.get<std::string>() : v.dump();
       if (found != want) throw Failed("expected pref " + w[2] + " = " + want + ", found " + found);
@@ -314,7 +362,7 @@ struct ScenarioRunner::Impl {
   }
 
   void command(const std::string& line) {
-    auto w = split_words(line);
+    const auto w = split_words(line, words_before_free_text(line).value_or(std::string::npos));
     const std::string& cmd = w[0];
     auto need = [&](std::size_t lo, std::size_t hi, const char* usage) {
       if (w.size() < lo || w.size() > hi) throw BadInput(std::string("usage: ") + usage);
@@ -383,12 +431,13 @@ struct ScenarioRunner::Impl {
                        {"euler", vec_json(o.euler_angles())}};
       r.out_ << j.dump() << '\n';
     } else if (cmd == "set-pref") {
-      if (w.size() < 4) throw BadInput("usage: set-pref KEY int|string VALUE");
+      const std::string value = rest_after_words(line, 3);
+      if (w.size() < 3 || value.empty()) throw BadInput("usage: set-pref KEY int|string VALUE");
       if (w[2] == "int") {
         if (w.size() != 4) throw BadInput("usage: set-pref KEY int VALUE");
         e.prefs().set_int(w[1], parse_int(w[3]));
       } else if (w[2] == "string") {
-        e.prefs().set_string(w[1], rest_after_words(line, 3));
+        e.prefs().set_string(w[1], value);
       } else {
         throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
       }

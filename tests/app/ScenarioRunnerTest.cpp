@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "app/RunnerFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -315,7 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"locate Nowhere\n", ScenarioRunner::kFailed,
                 "test.scn:1:", "no object at \"Nowhere\""},
         Outcome{"drive 1 0\n", ScenarioRunner::kFailed, "test.scn:1:", "no player's car"},
-        Outcome{"teleport 1 2 3\n", ScenarioRunner::kFailed, "test.scn:1:", "no player's car"}));
+        Outcome{"teleport 1 2 3\n", ScenarioRunner::kFailed, "test.scn:1:", "no player's car"},
+        Outcome{"frames 1\ncall \"M 2 Environment/Timer Stop_Timer # a comment\n",
+                ScenarioRunner::kBadInput,
+                "test.scn:2: unclosed quote: \"M 2 Environment/Timer Stop_Timer # a comment"},
+        Outcome{"expect text \"Sign text = x\n", ScenarioRunner::kBadInput,
+                "test.scn:1: unclosed quote: \"Sign text = x"}));
 
 TEST_F(ScenarioRunnerTest, FirstFailureEndsTheRun) {
   EXPECT_EQ(run("expect scene = Nope\ncall RunnerCounter Add\n"), ScenarioRunner::kFailed);
@@ -371,6 +378,80 @@ TEST_F(PressTest, ButtonThatIsNotInteractableCannotBePressed) {
   EXPECT_EQ(run("press Extra/Add\n"), ScenarioRunner::kFailed);
   EXPECT_THAT(err.str(), HasSubstr("Extra/Add cannot be clicked now"));
 }
+
+// --- quoted paths -------------------------------------------------------------------------------
+
+// Stands in for a mission timer: stopping it says so on its text.
+class TimerStandIn : public Component {
+ public:
+  void Stop_Timer() { object().get_component<Text>()->text = "stopped"; }
+  std::span<const Operation> operations() const override {
+    static constexpr std::array ops{op<&TimerStandIn::Stop_Timer>("Stop_Timer")};
+    return ops;
+  }
+};
+
+struct QuotedCase {
+  const char* scenario;
+  const char* printed;  // a part of what the run prints ("" for nothing)
+};
+std::ostream& operator<<(std::ostream& o, const QuotedCase& c) {
+  return o << '"' << c.scenario << '"';
+}
+
+// A kept mission environment whose names hold spaces, like the city's "M 2 Environment", and a
+// car stand-in that prints where it is put.
+class QuotedPathTest : public RunnerFixture, public ::testing::WithParamInterface<QuotedCase> {
+ protected:
+  void SetUp() override {
+    GameObject& env = engine().create("M 2 Environment");
+    env.set_position({10, 0, 0});
+    engine().dont_destroy_on_load(env);
+    GameObject& handler = engine().create("Mission_handler", &env);
+    handler.set_local_position({3, 0, 4});
+    handler.set_local_euler_angles({0, 90, 0});
+    GameObject& timer = engine().create("Timer", &env);
+    timer.add_component<Text>().text = "01:30";
+    timer.add_component<TimerStandIn>();
+    engine().create("Go on", &env).add_component<Button>().bind(timer, "Stop_Timer");
+    engine().create("Sign text", &env).add_component<Text>().text = R"(Exit "B" #3)";
+    engine().create("Lap #2", &env).set_active(false);
+    hooks.teleport = [this](Engine&, const Vec3& p, float yaw) {
+      out << "car at " << p.x << ' ' << p.y << ' ' << p.z << " yaw " << std::lround(yaw) << '\n';
+      return true;
+    };
+  }
+};
+
+TEST_P(QuotedPathTest, AQuotedPathIsOneWord) {
+  EXPECT_EQ(run(GetParam().scenario), ScenarioRunner::kPassed) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr(GetParam().printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotedPathTest,
+    ::testing::Values(
+        QuotedCase{R"(expect active "M 2 Environment")", ""},
+        QuotedCase{R"(expect active "M 2 Environment"/Timer)", ""},  // quotes may close mid-word
+        QuotedCase{R"(expect inactive "Lap #2" # a comment after it)", ""},
+        QuotedCase{R"(expect text "M 2 Environment/Timer" = 01:30)", ""},
+        QuotedCase{R"(expect text "Sign text" = Exit "B" #3)", ""},
+        QuotedCase{"call \"M 2 Environment/Timer\" Stop_Timer\n"
+                   "expect text \"M 2 Environment/Timer\" = stopped\n",
+                   ""},
+        QuotedCase{"press \"M 2 Environment/Go on\"\nexpect text Timer = stopped\n", ""},
+        QuotedCase{R"(press "Go on")", ""},
+        QuotedCase{R"(teleport "M 2 Environment/Mission_handler")", "car at 13 0 4 yaw 90\n"},
+        QuotedCase{R"(locate "Mission_handler")",
+                   R"("path":"M 2 Environment/Mission_handler","position":[13.0,0.0,4.0])"},
+        QuotedCase{R"(say Left: {text "M 2 Environment/Timer"}, {text "Sign text"}.)",
+                   "Left: 01:30, Exit \"B\" #3.\n"},
+        // Free text keeps its quotes, even a lone one.
+        QuotedCase{R"(say A "quote)", "A \"quote\n"},
+        QuotedCase{"set-pref \"Pref key\" string 5\" \"screen\"\n"
+                   "expect pref \"Pref key\" = 5\" \"screen\"\n"
+                   "say {pref \"Pref key\"}\n",
+                   "5\" \"screen\"\n"}));
 
 // --- comments -----------------------------------------------------------------------------------
 
