@@ -142,6 +142,17 @@ void canvas_handler::Abort() {
   engine_start();
   minimap->set_active(true);
   cancel_invoke("Go_btn_on");
+  // The panel's wait group offers the abort too, so it can come during a start's last 2 s: the
+  // start is called off as well, and a car already put on its track goes back beside the zone.
+  if (is_invoking("GO_later")) {
+    cancel_invoke("GO_later");
+    if (Music) Music->set_enabled(false);
+    if (mission_no >= 6 && mission_no <= 8) {
+      const Vec3 zone = M_Assign_obj[static_cast<std::size_t>(mission_no)]->position();
+      place_player(zone + spawn_offset(mission_no), zone);
+    }
+    set_follow(true);
+  }
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
 }
 

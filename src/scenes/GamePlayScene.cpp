@@ -165,7 +165,10 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}});
   GameObject& groups = ui_group(assign, "groups", {{0.5f, 1}, {0, -70}, {640, 100}});
   GameObject& wait = ui_group(groups, "wait_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
-  ui_text(wait, "Text", "Get ready...", {{0.5f, 0.5f}, {0, 0}, {600, 50}}, 32, kAccent);
+  ui_text(wait, "Text", "Get ready...", {{0.5f, 0.5f}, {-110, 0}, {380, 50}}, 32, kAccent);
+  // Leaving is offered while the start waits too.
+  ui_button(wait, "Abort", "Not now", {{0.5f, 0.5f}, {200, 0}, {200, 70}}, ctl_obj, "Abort",
+            kDanger);
   GameObject& start = ui_group(groups, "start_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
   GameObject& mission_controls =
       ui_group(start, "mission_start_controls", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
