@@ -81,6 +81,25 @@ TEST(MissionFlow, AbortBeforeTheStartIsOfferedLeavesTheLastMissionAlone) {
   }
 }
 
+TEST(MissionFlow, AnAbortDuringTheStartCallsItOff) {
+  for (int mission : {1, 6}) {
+    MissionFixture fx;
+    const Vec3 zone = fx.zone(mission).position();
+    fx.put_car(zone);
+    fx.seconds(8.1);
+    fx.play().Go();
+    fx.seconds(1);
+    fx.play().Abort();
+    fx.seconds(3);
+    EXPECT_FALSE(fx.environment(mission).active_self()) << mission;
+    EXPECT_FALSE(canvas_handler::mission_continue);
+    EXPECT_TRUE(fx.zone(mission).active_self());
+    EXPECT_TRUE(fx.play().MainCamera->get_component<FollowCamera>()->enabled());
+    // Off the track again, beside the zone.
+    EXPECT_LT(glm::length(fx.play().Player->position() - zone), 15) << mission;
+  }
+}
+
 TEST(MissionFlow, OtherZonesStayQuietWhileAMissionRunsOrItsResultIsUp) {
   MissionFixture fx;
   fx.start_mission(1);
