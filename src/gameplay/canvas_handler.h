@@ -101,6 +101,7 @@ class canvas_handler : public Component {
   // the panel shows the set of the form it opens in.
   GameObject* mission_start_controls = nullptr;
   GameObject* track_start_controls = nullptr;
+  Text* panel_title = nullptr;  // "Mission" or "Drift track" beside the number
 
   // Operations of the heads-up display.
   void Pause_Resume();

@@ -41,6 +41,7 @@ void show_stars(const std::array<GameObject*, 3>& pictures, int count) {
 }  // namespace
 
 void canvas_handler::show_start_form(bool for_track) {
+  if (panel_title) panel_title->text = for_track ? "Drift track" : "Mission";
   if (mission_start_controls) mission_start_controls->set_active(!for_track);
   if (track_start_controls) track_start_controls->set_active(for_track);
 }

@@ -123,7 +123,7 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   ctl.MAxDistanceTextObj =
       &value_display(hud, "MAxDistanceTextObj", {{0, 0}, {110, 210}, {200, 70}}, "Progress");
   ctl.Timer_text_obj =
-      &value_display(hud, "Timer_text_obj", {{0.5f, 0}, {-220, 60}, {180, 70}}, "Time");
+      &value_display(hud, "Timer_text_obj", {{1, 0}, {-350, 50}, {180, 70}}, "Time");
   ctl.bar = &ui_image(hud, "bar", "panel", {{0, 0}, {110, 260}, {200, 16}}, {0.2f, 0.85f, 0.35f, 1})
                  .object();
   ctl.bar->get_component<Image>()->fill = ImageFill::horizontal;
@@ -162,7 +162,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
 
   // The mission panel. Its first child holds the control groups: 0 waiting, 1 starting (the
   // mission's controls or the track's), 2 a note that only the track panel keeps.
-  GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}});
+  // Narrow enough to stay clear of the medium banner shown over the top-left corner.
+  GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {640, 460}});
   GameObject& groups = ui_group(assign, "groups", {{0.5f, 1}, {0, -70}, {640, 100}});
   GameObject& wait = ui_group(groups, "wait_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
   ui_text(wait, "Text", "Get ready...", {{0.5f, 0.5f}, {-110, 0}, {380, 50}}, 32, kAccent);
@@ -189,10 +190,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   ui_text(track_note, "Text", "Enter the track once to open it", {{0.5f, 0.5f}, {0, 0}, {600, 50}},
           26);
   track_note.set_active(false);
+  ctl.panel_title =
+      &ui_text(assign, "panel_title", "Mission", {{0.5f, 0}, {-50, 50}, {260, 50}}, 36);
   ctl.mission_no_text =
-      &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {0, 50}, {600, 50}}, 40, kAccent);
+      &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {70, 50}, {80, 50}}, 40, kAccent);
   ctl.Mission_des_text =
-      &ui_text(assign, "Mission_des_text", "", {{0.5f, 0}, {0, 150}, {620, 120}}, 26);
+      &ui_text(assign, "Mission_des_text", "", {{0.5f, 0}, {0, 150}, {580, 120}}, 26);
   ctl.Mission_des_text->object().add_component<TextAnimation>();
   stars_row(assign, "stars_MAssign", ctl.stars_MAssign, 250);
   assign.set_active(false);
