@@ -38,8 +38,11 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
   body.center = {0, body_y + s.y * 0.1f, 0};
   body.friction = 0.4f;
 
-  GameObject& trigger = car.engine().create("Player_collider", &car);
-  trigger.set_tag("Player_collider");
+  // Zones, timers, destinations and fires react to the player's car only; an opponent's trigger
+  // has a tag of its own.
+  const char* trigger_tag = is_player ? "Player_collider" : "Opponent_collider";
+  GameObject& trigger = car.engine().create(trigger_tag, &car);
+  trigger.set_tag(trigger_tag);
   trigger.set_local_position(body.center);
   auto& t = trigger.add_component<BoxCollider>();
   t.is_trigger = true;

@@ -128,6 +128,18 @@ TEST(MissionFlow, OtherZonesStayQuietWhileAMissionRunsOrItsResultIsUp) {
   EXPECT_EQ(fx2.pref("LastMissionplayed", -1), 1);
 }
 
+TEST(MissionFlow, AnOpponentDrivingThroughAZoneOpensNothing) {
+  MissionFixture fx;
+  GameObject& rival = *fx.play().RaceCar[0];
+  rival.set_active(true);
+  fx.frames(1);
+  rival.get_component<CarController>()->body()->teleport(fx.zone(1).position() + Vec3{0, 0.6f, 0},
+                                                         identity_quat());
+  fx.seconds(2.5);
+  EXPECT_FALSE(fx.play().mission_Assign_panel->active_self());
+  EXPECT_TRUE(rival.get_component<CarController>()->engine_running);
+}
+
 TEST(MissionFlow, AZoneNumberOutsideTheMissionsIsIgnored) {
   for (const int bad : {-1, 10, 42}) {
     MissionFixture fx;
