@@ -169,6 +169,39 @@ void build_harbour(GameObject& city, const CityLayout& c, CityObjects& out) {
               {0.6f, 1.0f, 0.6f}, {0.9f, 0.75f, 0.1f, 1});
 }
 
+// One side of a track's fence, centred at `mid` and running along `along` (x or z); the side
+// that holds the bay gets an opening in its middle onto a walled bay outside the fence.
+void build_fence(GameObject& area, const std::string& name, Vec2 mid, Vec2 along, float length,
+                 const std::optional<TrackBay>& bay, TrackBay::Side side) {
+  auto at = [&](float s, float out) {
+    const Vec2 outward =
+        glm::length(mid) > 0 ? glm::normalize(mid * Vec2{along.y, along.x}) : Vec2{};
+    const Vec2 p = mid + along * s + outward * out;
+    return Vec3{p.x, 1, p.y};
+  };
+  auto size = [&](float len, float across) {
+    return along.x != 0 ? Vec3{len, 2, across} : Vec3{across, 2, len};
+  };
+  if (!bay || bay->side != side) {
+    solid_box(area, name, at(0, 0), size(length, 0.4f), kFence);
+    return;
+  }
+  // Two fence pieces either side of the opening.
+  const float piece = (length - bay->width) / 2;
+  const float off = bay->width / 2 + piece / 2;
+  solid_box(area, name + "_a", at(-off, 0), size(piece, 0.4f), kFence);
+  solid_box(area, name + "_b", at(off, 0), size(piece, 0.4f), kFence);
+  // The bay's side walls and back wall.
+  solid_box(area, name + "_bay_a", at(-bay->width / 2, bay->depth / 2), size(0.4f, bay->depth),
+            kFence);
+  solid_box(area, name + "_bay_b", at(bay->width / 2, bay->depth / 2), size(0.4f, bay->depth),
+            kFence);
+  solid_box(area, name + "_bay_back", at(0, bay->depth), size(bay->width + 0.4f, 0.4f), kFence);
+  mesh_part(area, name + "_bay_floor", at(0, bay->depth / 2) - Vec3{0, 0.98f, 0}, MeshShape::plane,
+            along.x != 0 ? Vec3{bay->width, 1, bay->depth} : Vec3{bay->depth, 1, bay->width},
+            {0.2f, 0.2f, 0.24f, 1});
+}
+
 void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
   GameObject& tracks = city.engine().create("drift_tracks", &city);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -180,10 +213,10 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
               {0.2f, 0.2f, 0.24f, 1});
     // The fence around the track.
     const float hx = t.size.x / 2, hz = t.size.y / 2;
-    solid_box(area, "fence_n", {0, 1, hz}, {t.size.x, 2, 0.4f}, kFence);
-    solid_box(area, "fence_s", {0, 1, -hz}, {t.size.x, 2, 0.4f}, kFence);
-    solid_box(area, "fence_e", {hx, 1, 0}, {0.4f, 2, t.size.y}, kFence);
-    solid_box(area, "fence_w", {-hx, 1, 0}, {0.4f, 2, t.size.y}, kFence);
+    build_fence(area, "fence_n", {0, hz}, {1, 0}, t.size.x, t.bay, TrackBay::north);
+    build_fence(area, "fence_s", {0, -hz}, {1, 0}, t.size.x, t.bay, TrackBay::south);
+    build_fence(area, "fence_e", {hx, 0}, {0, 1}, t.size.y, t.bay, TrackBay::east);
+    build_fence(area, "fence_w", {-hx, 0}, {0, 1}, t.size.y, t.bay, TrackBay::west);
     // An island in the middle to drift around, with cones.
     solid_box(area, "island", {0, 0.4f, 0}, {t.size.x * 0.35f, 0.8f, t.size.y * 0.35f},
               {0.25f, 0.45f, 0.22f, 1});

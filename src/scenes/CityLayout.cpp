@@ -101,6 +101,28 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
     auto size = r.numbers(r.member(tracks[i], "size", w), 2, w + ".size");
     if (size[0] <= 0 || size[1] <= 0) r.fail(w + ".size", "must be greater than 0");
     t.size = {static_cast<float>(size[0]), static_cast<float>(size[1])};
+    if (auto it = tracks[i].find("bay"); it != tracks[i].end()) {
+      const std::string bw = w + ".bay";
+      TrackBay bay;
+      const auto& side = r.member(*it, "side", bw);
+      const std::string s = side.is_string() ? side.get<std::string>() : "";
+      if (s == "north")
+        bay.side = TrackBay::north;
+      else if (s == "south")
+        bay.side = TrackBay::south;
+      else if (s == "east")
+        bay.side = TrackBay::east;
+      else if (s == "west")
+        bay.side = TrackBay::west;
+      else
+        r.fail(bw + ".side", "expected north, south, east or west");
+      bay.width = positive(r, *it, "width", bw);
+      bay.depth = positive(r, *it, "depth", bw);
+      const float fence =
+          bay.side == TrackBay::north || bay.side == TrackBay::south ? t.size.x : t.size.y;
+      if (bay.width > fence - 2) r.fail(bw + ".width", "is wider than its fence");
+      t.bay = bay;
+    }
   }
 
   const auto& missions = r.array(r.member(doc, "missions", ""), "missions");

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -43,6 +44,13 @@ struct Harbour {
   float quay_z, water_level, water_depth, width, length;
 };
 
+// An opening in a track's fence onto a walled bay, where a mission's destination can stand off
+// the driving line.
+struct TrackBay {
+  enum Side { north, south, east, west } side = west;
+  float width = 12, depth = 14;
+};
+
 struct DriftTrack {
   Vec3 zone;   // the entry zone in the city
   Vec3 entry;  // where the car is put inside the track
@@ -51,6 +59,7 @@ struct DriftTrack {
   float exit_yaw;
   Vec3 center;  // the fenced area
   Vec2 size;
+  std::optional<TrackBay> bay;
 };
 
 struct CityLayout {
