@@ -51,6 +51,9 @@ struct DriftTrack {
   float exit_yaw;
   Vec3 center;  // the fenced area
   Vec2 size;
+
+  // Half the island in the middle of the track, on x and z: it covers 35% of the track each way.
+  Vec2 island_half() const { return size * 0.175f; }
 };
 
 struct CityLayout {
