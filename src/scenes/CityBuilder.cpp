@@ -218,8 +218,8 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
     build_fence(area, "fence_e", {hx, 0}, {0, 1}, t.size.y, t.bay, TrackBay::east);
     build_fence(area, "fence_w", {-hx, 0}, {0, 1}, t.size.y, t.bay, TrackBay::west);
     // An island in the middle to drift around, with cones.
-    solid_box(area, "island", {0, 0.4f, 0}, {t.size.x * 0.35f, 0.8f, t.size.y * 0.35f},
-              {0.25f, 0.45f, 0.22f, 1});
+    const Vec2 island = t.island_half() * 2.0f;
+    solid_box(area, "island", {0, 0.4f, 0}, {island.x, 0.8f, island.y}, {0.25f, 0.45f, 0.22f, 1});
     for (int k = 0; k < 8; ++k) {
       const float a = static_cast<float>(k) * kPi / 4;
       mesh_part(area, "cone" + std::to_string(k),

@@ -1,6 +1,7 @@
 #include "scenes/CityLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/JsonFile.h"
@@ -28,6 +29,32 @@ float positive(const JsonReader& r, const nlohmann::json& obj, const std::string
   const double v = r.number(r.member(obj, key, where), where + "." + key);
   if (v <= 0) r.fail(where + "." + key, "must be greater than 0");
   return static_cast<float>(v);
+}
+
+// A car put on a track's entry point drives off along the lane between the island and the
+// fence: it starts clear of both and does not face the island.
+void check_entry(const JsonReader& r, const DriftTrack& t, const std::string& where) {
+  constexpr float kRoom = 3;  // the car's reach from its centre, and a little
+  const Vec2 p{t.entry.x - t.center.x, t.entry.z - t.center.z};
+  const Vec2 island = t.island_half(), fence = t.size * 0.5f;
+  const Vec2 out = glm::abs(p) - island;
+  const bool clear = std::max(out.x, out.y) > kRoom && std::abs(p.x) < fence.x - kRoom &&
+                     std::abs(p.y) < fence.y - kRoom;
+  if (!clear) r.fail(where, "must lie in the lane between the island and the fence");
+  // The ray ahead against the island's rectangle widened by half a car (slabs on x and z).
+  const Vec2 f{std::sin(t.entry_yaw * kDeg2Rad), std::cos(t.entry_yaw * kDeg2Rad)};
+  const Vec2 wide = island + Vec2(kRoom / 2);
+  float near = 0, far = 1e9f;
+  for (int a = 0; a < 2; ++a) {
+    if (std::abs(f[a]) < 1e-6f) {
+      if (std::abs(p[a]) > wide[a]) return;
+      continue;
+    }
+    const float t0 = (-wide[a] - p[a]) / f[a], t1 = (wide[a] - p[a]) / f[a];
+    near = std::max(near, std::min(t0, t1));
+    far = std::min(far, std::max(t0, t1));
+  }
+  if (near <= far) r.fail(where, "faces the island; it must point along its lane");
 }
 
 }  // namespace
@@ -123,6 +150,7 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
       if (bay.width > fence - 2) r.fail(bw + ".width", "is wider than its fence");
       t.bay = bay;
     }
+    check_entry(r, t, w + ".entry");
   }
 
   const auto& missions = r.array(r.member(doc, "missions", ""), "missions");

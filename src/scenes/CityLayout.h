@@ -60,6 +60,9 @@ struct DriftTrack {
   Vec3 center;  // the fenced area
   Vec2 size;
   std::optional<TrackBay> bay;
+
+  // Half the island in the middle of the track, on x and z: it covers 35% of the track each way.
+  Vec2 island_half() const { return size * 0.175f; }
 };
 
 struct CityLayout {

@@ -49,6 +49,12 @@ TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
       {"\"squares\": [", "\"squares\": [[9, 9], ", "squares[0]: names a block outside the grid"},
       {"\"quay_z\": -270", "\"quay_z\": 0", "harbour.quay_z: must lie south of the streets"},
       {"\"grid\": {", "\"grid\": {,", ":3: not valid JSON"},
+      {"[-460, 0.5, 70, 0]", "[-420, 0.5, 60, 0]",
+       "tracks[0].entry: faces the island; it must point along its lane"},
+      {"[380, 0.5, -120, 0]", "[380, 0.5, -120, 90]",
+       "tracks[1].entry: faces the island; it must point along its lane"},
+      {"[70, 0.5, 460, 90]", "[100, 0.5, 420, 90]",
+       "tracks[2].entry: must lie in the lane between the island and the fence"},
   };
   const auto file = std::filesystem::temp_directory_path() / "dravoline-bad-city.json";
   for (const BadCity& c : cases) {
