@@ -16,17 +16,18 @@
 
 #include "platform/core/Assets.h"
 #include "scenes/CityLayout.h"
-#include "support/AverageDriver.h"
+#include "app/autodrive/AverageDriver.h"
 #include "support/CityCourses.h"
 #include "support/DriftRun.h"
 #include "support/GameFixture.h"
-#include "support/GoodDriver.h"
+#include "app/autodrive/GoodDriver.h"
 #include "support/TrackShape.h"
 
 namespace dravoline {
 namespace {
 
 using namespace test;
+using namespace autodrive;
 
 constexpr std::array kTotals{1000, 1500, 2500, 3500, 4000, 4500, 5500, 6000};
 constexpr double kLongest = 1200;

@@ -54,6 +54,7 @@ ScenarioHooks game_hooks() {
             {"mission_continue", canvas_handler::mission_continue}};
   };
   h.handling_mode = [](Engine&) { return VehicleSettings::handling_mode(); };
+  h.player = [](Engine& e) { return player_car(e); };
   return h;
 }
 

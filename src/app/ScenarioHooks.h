@@ -11,6 +11,7 @@
 
 namespace dravoline {
 
+class CarController;
 class Engine;
 
 struct CarState {
@@ -35,6 +36,8 @@ struct ScenarioHooks {
   // The mission flags as JSON, or null outside the play scene.
   std::function<nlohmann::json(Engine&)> mission;
   std::function<int(Engine&)> handling_mode;
+  // The player's car controller, for the scripted drivers; null where there is none.
+  std::function<CarController*(Engine&)> player;
 };
 
 // The hooks for this build of the game.

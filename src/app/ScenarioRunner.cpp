@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -10,12 +11,16 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/autodrive/AverageDriver.h"
+#include "app/autodrive/GoodDriver.h"
+#include "app/autodrive/RouteDriver.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
 
 namespace dravoline {
 
@@ -162,6 +167,8 @@ struct ScenarioRunner::Impl {
   Engine& e;
   std::vector<std::string> pending_keys;
   std::vector<Touch> touches;
+  // A scripted driver at the wheel of the player's car, asked once a frame.
+  std::function<CarInput(const autodrive::CarView&)> driver;
   std::size_t log_mark = 0;
   std::size_t opened_mark = 0;
 
@@ -173,6 +180,9 @@ struct ScenarioRunner::Impl {
       for (auto& k : pending_keys) e.input().release_key(k);
       pending_keys.clear();
       e.input().set_touches(touches);
+      if (driver && r.hooks_.player)
+        if (CarController* car = r.hooks_.player(e))
+          car->set_external_input(driver(autodrive::CarView::of(*car, e.time().time())));
       e.frame(kFrameTime);
       // A finger stays as told: a moving one keeps moving DX pixels a frame (a drag), one that
       // has just touched down rests after its frame, and a lifted one is gone.
@@ -361,6 +371,48 @@ struct ScenarioRunner::Impl {
     }
   }
 
+  // autodrive good X Z RADIUS | autodrive average X Z X Z ... | autodrive route X Z X Z ... |
+  // autodrive off
+  void autodrive_command(const std::vector<std::string>& w) {
+    static constexpr const char* usage =
+        "usage: autodrive good X Z RADIUS | autodrive average|route X Z X Z ... | autodrive off";
+    if (w.size() < 2) throw BadInput(usage);
+    if (!r.hooks_.player || !r.hooks_.player(e))
+      throw Failed("autodrive: there is no player's car in this scene");
+    auto points = [&](std::size_t from, std::size_t min_points) {
+      if ((w.size() - from) % 2 != 0 || (w.size() - from) / 2 < min_points) throw BadInput(usage);
+      std::vector<Vec2> out;
+      for (std::size_t i = from; i < w.size(); i += 2)
+        out.push_back(
+            {static_cast<float>(parse_number(w[i])), static_cast<float>(parse_number(w[i + 1]))});
+      return out;
+    };
+    if (w[1] == "off") {
+      if (w.size() != 2) throw BadInput(usage);
+      driver = nullptr;
+      r.hooks_.player(e)->set_external_input({});
+    } else if (w[1] == "good") {
+      if (w.size() != 5) throw BadInput(usage);
+      const float radius = static_cast<float>(parse_number(w[4]));
+      if (radius <= 0) throw BadInput("autodrive good needs a radius greater than 0");
+      const Vec2 centre{static_cast<float>(parse_number(w[2])),
+                        static_cast<float>(parse_number(w[3]))};
+      driver = [d = autodrive::GoodDriver(centre, radius)](const autodrive::CarView& v) mutable {
+        return d.next(v);
+      };
+    } else if (w[1] == "average") {
+      driver = [d = autodrive::AverageDriver(points(2, 3))](const autodrive::CarView& v) mutable {
+        return d.next(v);
+      };
+    } else if (w[1] == "route") {
+      driver = [d = autodrive::RouteDriver(points(2, 2))](const autodrive::CarView& v) mutable {
+        return d.next(v);
+      };
+    } else {
+      throw BadInput(usage);
+    }
+  }
+
   void command(const std::string& line) {
     const auto w = split_words(line, words_before_free_text(line).value_or(std::string::npos));
     const std::string& cmd = w[0];
@@ -406,6 +458,9 @@ struct ScenarioRunner::Impl {
                     w.size() > 3 ? static_cast<float>(parse_number(w[3])) : 0.0f,
                     w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f};
       if (!r.hooks_.drive(e, in)) throw Failed("drive: there is no player's car in this scene");
+      driver = nullptr;  // the scenario takes the wheel back
+    } else if (cmd == "autodrive") {
+      autodrive_command(w);
     } else if (cmd == "teleport") {
       if (w.size() == 2) {
         GameObject& o = resolve(w[1]);

@@ -7,15 +7,16 @@
 #include "gameplay/PlayFixture.h"
 #include "platform/core/Assets.h"
 #include "scenes/CityLayout.h"
-#include "support/AverageDriver.h"
+#include "app/autodrive/AverageDriver.h"
 #include "support/CityCourses.h"
 #include "support/DriftRun.h"
-#include "support/GoodDriver.h"
+#include "app/autodrive/GoodDriver.h"
 
 namespace dravoline {
 namespace {
 
 using namespace test;
+using namespace autodrive;
 
 constexpr double kSeconds = 90;
 

@@ -7,14 +7,14 @@
 
 #include "gameplay/PlayFixture.h"
 #include "support/DriftRun.h"
-#include "support/LapDriver.h"
+#include "app/autodrive/LapDriver.h"
 #include "support/TrackShape.h"
 
 namespace dravoline {
 namespace {
 
-using test::CarView;
-using test::LapDriver;
+using autodrive::CarView;
+using autodrive::LapDriver;
 using test::PlayFixture;
 using test::TrackShape;
 

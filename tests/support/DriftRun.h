@@ -12,10 +12,12 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "progress/PrefKeys.h"
-#include "support/CarView.h"
+#include "app/autodrive/CarView.h"
 #include "support/GameFixture.h"
 
 namespace dravoline::test {
+
+using autodrive::CarView;
 
 // The player's car put down at rest, as the scenario runner's teleport does.
 inline CarController& put_car(GameFixture& fx, const Vec3& at, float yaw_deg) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/vehicle/CarInput.h"
-#include "support/CarView.h"
-#include "support/LapDriver.h"
-#include "support/SlideHold.h"
+#include "app/autodrive/CarView.h"
+#include "app/autodrive/LapDriver.h"
+#include "app/autodrive/SlideHold.h"
 
-namespace dravoline::test {
+namespace dravoline::autodrive {
 
 struct AverageStyle {
   float cruise_kmh = 38;
@@ -77,4 +77,4 @@ class AverageDriver {
   int slides_ = 0;
 };
 
-}  // namespace dravoline::test
+}  // namespace dravoline::autodrive

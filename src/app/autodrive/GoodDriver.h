@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "platform/vehicle/CarInput.h"
-#include "support/CarView.h"
-#include "support/LapDriver.h"
-#include "support/SlideHold.h"
+#include "app/autodrive/CarView.h"
+#include "app/autodrive/LapDriver.h"
+#include "app/autodrive/SlideHold.h"
 
-namespace dravoline::test {
+namespace dravoline::autodrive {
 
 struct GoodStyle {
   float angle_deg = 30;    // drift angle held in a slide
@@ -129,4 +129,4 @@ class GoodDriver {
   float window_psi_ = 0;
 };
 
-}  // namespace dravoline::test
+}  // namespace dravoline::autodrive

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/vehicle/CarInput.h"
-#include "support/CarView.h"
+#include "app/autodrive/CarView.h"
 
-namespace dravoline::test {
+namespace dravoline::autodrive {
 
 class SlideHold {
  public:
@@ -46,4 +46,4 @@ class SlideHold {
   bool holding_ = false;
 };
 
-}  // namespace dravoline::test
+}  // namespace dravoline::autodrive

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/vehicle/CarInput.h"
-#include "support/CarView.h"
+#include "app/autodrive/CarView.h"
 
-namespace dravoline::test {
+namespace dravoline::autodrive {
 
 struct LapPace {
   float cruise_kmh = 55;
@@ -111,4 +111,4 @@ class LapDriver {
   bool started_ = false;
 };
 
-}  // namespace dravoline::test
+}  // namespace dravoline::autodrive

@@ -8,7 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/vehicle/CarController.h"
 
-namespace dravoline::test {
+namespace dravoline::autodrive {
 
 struct CarView {
   Vec2 position{0, 0};    // x, z on the ground
@@ -30,4 +30,4 @@ inline float bearing_deg(Vec2 from, Vec2 to) {
   return std::atan2(to.x - from.x, to.y - from.y) * kRad2Deg;
 }
 
-}  // namespace dravoline::test
+}  // namespace dravoline::autodrive
