@@ -377,8 +377,6 @@ struct ScenarioRunner::Impl {
     static constexpr const char* usage =
         "usage: autodrive good X Z RADIUS | autodrive average|route X Z X Z ... | autodrive off";
     if (w.size() < 2) throw BadInput(usage);
-    if (!r.hooks_.player || !r.hooks_.player(e))
-      throw Failed("autodrive: there is no player's car in this scene");
     auto points = [&](std::size_t from, std::size_t min_points) {
       if ((w.size() - from) % 2 != 0 || (w.size() - from) / 2 < min_points) throw BadInput(usage);
       std::vector<Vec2> out;
@@ -387,30 +385,33 @@ struct ScenarioRunner::Impl {
             {static_cast<float>(parse_number(w[i])), static_cast<float>(parse_number(w[i + 1]))});
       return out;
     };
+    std::function<CarInput(const autodrive::CarView&)> next;
     if (w[1] == "off") {
       if (w.size() != 2) throw BadInput(usage);
-      driver = nullptr;
-      r.hooks_.player(e)->set_external_input({});
     } else if (w[1] == "good") {
       if (w.size() != 5) throw BadInput(usage);
-      const float radius = static_cast<float>(parse_number(w[4]));
-      if (radius <= 0) throw BadInput("autodrive good needs a radius greater than 0");
       const Vec2 centre{static_cast<float>(parse_number(w[2])),
                         static_cast<float>(parse_number(w[3]))};
-      driver = [d = autodrive::GoodDriver(centre, radius)](const autodrive::CarView& v) mutable {
+      const float radius = static_cast<float>(parse_number(w[4]));
+      if (radius <= 0) throw BadInput("autodrive good needs a radius greater than 0");
+      next = [d = autodrive::GoodDriver(centre, radius)](const autodrive::CarView& v) mutable {
         return d.next(v);
       };
     } else if (w[1] == "average") {
-      driver = [d = autodrive::AverageDriver(points(2, 3))](const autodrive::CarView& v) mutable {
+      next = [d = autodrive::AverageDriver(points(2, 3))](const autodrive::CarView& v) mutable {
         return d.next(v);
       };
     } else if (w[1] == "route") {
-      driver = [d = autodrive::RouteDriver(points(2, 2))](const autodrive::CarView& v) mutable {
+      next = [d = autodrive::RouteDriver(points(2, 2))](const autodrive::CarView& v) mutable {
         return d.next(v);
       };
     } else {
       throw BadInput(usage);
     }
+    CarController* car = r.hooks_.player ? r.hooks_.player(e) : nullptr;
+    if (!car) throw Failed("autodrive: there is no player's car in this scene");
+    driver = std::move(next);
+    if (!driver) car->set_external_input({});
   }
 
   void command(const std::string& line) {
@@ -430,6 +431,23 @@ struct ScenarioRunner::Impl {
       if (s < 0) throw BadInput("wait needs seconds of 0 or more");
       const double until = e.time().unscaled_time() + s - 1e-9;
       while (e.time().unscaled_time() < until && !e.quit_requested()) run_frames(1);
+    } else if (cmd == "wait-near") {
+      need(5, 5, "wait-near X Z RADIUS SECONDS");
+      const Vec2 at{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2]))};
+      const double radius = parse_number(w[3]), s = parse_number(w[4]);
+      if (radius <= 0 || s < 0) throw BadInput("wait-near needs a radius above 0 and seconds");
+      auto near = [&] {
+        auto car = r.hooks_.car(e);
+        if (!car) throw Failed("wait-near: there is no player's car in this scene");
+        return glm::length(Vec2{car->position.x, car->position.z} - at) <= radius;
+      };
+      const double until = e.time().unscaled_time() + s - 1e-9;
+      while (!near()) {
+        if (e.time().unscaled_time() >= until || e.quit_requested())
+          throw Failed("the car did not come within " + w[3] + " of (" + w[1] + ", " + w[2] +
+                       ") in " + w[4] + " s");
+        run_frames(1);
+      }
     } else if (cmd == "press") {
       need(2, 2, "press PATH");
       GameObject& o = resolve(w[1]);
