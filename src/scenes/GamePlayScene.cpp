@@ -45,14 +45,19 @@ GameObject& value_display(GameObject& parent, const std::string& name, const Pla
   return d;
 }
 
+// Three pictures in one place: one star, two stars and three stars; the panel shows one of them.
 GameObject& stars_row(GameObject& parent, const std::string& field, std::array<GameObject*, 3>& out,
                       float y) {
   GameObject& row = ui_group(parent, field + "_row", {{0.5f, 0}, {0, y}, {300, 80}});
   for (int i = 0; i < 3; ++i) {
-    Image& star =
-        ui_image(row, field + std::to_string(i), "star",
-                 {{0.5f, 0.5f}, {-90.0f + 90.0f * static_cast<float>(i), 0}, {72, 72}}, kAccent);
-    out[static_cast<std::size_t>(i)] = &star.object();
+    GameObject& picture =
+        ui_group(row, field + std::to_string(i), {{0.5f, 0.5f}, {0, 0}, {300, 80}});
+    for (int k = 0; k <= i; ++k) {
+      const float x = 90.0f * (static_cast<float>(k) - static_cast<float>(i) / 2);
+      ui_image(picture, "star" + std::to_string(k), "star", {{0.5f, 0.5f}, {x, 0}, {72, 72}},
+               kAccent);
+    }
+    out[static_cast<std::size_t>(i)] = &picture;
   }
   return row;
 }
@@ -226,7 +231,9 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
 
   // The rate prompt: page 0 asks, page 1 rates. Page 1's second child is the one control its
   // second offer leaves out, so "No thanks" is always there to decline with.
-  GameObject& rate = ui_panel(canvas, "Rate_us_popup_panel", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
+  // It comes up over the result panel and covers it whole, so only its own buttons take a click.
+  GameObject& rate = ui_panel(canvas, "Rate_us_popup_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}},
+                              {0.05f, 0.07f, 0.12f, 0.98f});
   GameObject& ask = ui_group(rate, "page0", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
   ui_text(ask, "Text", "Enjoying the chase?", {{0.5f, 0}, {0, 70}, {600, 60}}, 34);
   ui_button(ask, "Rate_us_popup_yes", "Yes!", {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj,
