@@ -375,7 +375,8 @@ struct ScenarioRunner::Impl {
   // autodrive off
   void autodrive_command(const std::vector<std::string>& w) {
     static constexpr const char* usage =
-        "usage: autodrive good X Z RADIUS | autodrive average|route X Z X Z ... | autodrive off";
+        "usage: autodrive good X Z RADIUS | autodrive average X Z X Z ... | autodrive route "
+        "[kmh=N] X Z X Z ... | autodrive off";
     if (w.size() < 2) throw BadInput(usage);
     auto points = [&](std::size_t from, std::size_t min_points) {
       if ((w.size() - from) % 2 != 0 || (w.size() - from) / 2 < min_points) throw BadInput(usage);
@@ -402,9 +403,17 @@ struct ScenarioRunner::Impl {
         return d.next(v);
       };
     } else if (w[1] == "route") {
-      next = [d = autodrive::RouteDriver(points(2, 2))](const autodrive::CarView& v) mutable {
-        return d.next(v);
-      };
+      // An optional cruising speed first: "autodrive route kmh=40 X Z X Z …".
+      autodrive::LapPace pace;
+      std::size_t from = 2;
+      if (w.size() > 2 && w[2].rfind("kmh=", 0) == 0) {
+        pace.cruise_kmh = static_cast<float>(parse_number(w[2].substr(4)));
+        if (pace.cruise_kmh <= 0) throw BadInput("autodrive route needs a speed above 0");
+        pace.corner_kmh = std::min(pace.corner_kmh, pace.cruise_kmh);
+        from = 3;
+      }
+      next = [d = autodrive::RouteDriver(points(from, 2), pace)](
+                 const autodrive::CarView& v) mutable { return d.next(v); };
     } else {
       throw BadInput(usage);
     }

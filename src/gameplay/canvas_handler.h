@@ -185,6 +185,10 @@ class canvas_handler : public Component {
   // scene from the mission data, defaulting to the classic rule.
   std::array<Vec3, 10> spawn_side = classic_sides();
   static std::array<Vec3, 10> classic_sides();
+  // Whether a mission counts drift points on the progress display; filled by the scene from the
+  // mission data. A mission whose own count uses that display (gifts, the follow's largest gap)
+  // does not.
+  std::array<bool, 10> counts_drift{false, true, true, true, true, true, true, true, true, false};
   // A mission number that the scene's arrays have a zone and an environment for.
   bool valid_mission(int n) const {
     return n >= 0 && n < static_cast<int>(M_Assign_obj.size()) &&

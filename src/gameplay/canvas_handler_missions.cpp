@@ -129,7 +129,8 @@ void canvas_handler::Mission_Environment_Active() {
   // No sum carries over from the last mission, whatever the environment holds.
   DriftAmountForMission = 0;
   mission_environment[static_cast<std::size_t>(mission_no)]->set_active(true);
-  if (mission_no != 0 && mission_no != 9) {
+  if (mission_no >= 0 && mission_no < static_cast<int>(counts_drift.size()) &&
+      counts_drift[static_cast<std::size_t>(mission_no)]) {
     CalculateDriftForMissionBool = true;
     MAxDistanceTextObj->set_active(true);
     set_value_and_label(MAxDistanceTextObj, "00", "DriftPoints: ");

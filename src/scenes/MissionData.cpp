@@ -65,6 +65,10 @@ MissionSet load_missions(const std::filesystem::path& file) {
     d.target = r.integer(r.member(m, "target", w), w + ".target");
     if (d.target < 0) r.fail(w + ".target", "must be 0 or more");
     d.target_label = text(r, m, "target_label", w);
+    if (const auto* counts = optional_member(m, "counts_drift")) {
+      if (!counts->is_boolean()) r.fail(w + ".counts_drift", "expected true or false");
+      d.counts_drift = counts->get<bool>();
+    }
     if (const auto* t = optional_member(m, "timer")) {
       const std::string tw = w + ".timer";
       MissionTimer timer;
@@ -89,6 +93,54 @@ MissionSet load_missions(const std::filesystem::path& file) {
       if (!d.timer) r.fail(dw, "needs the mission's timer");
       d.destination = dest;
     }
+    auto points = [&](const char* key, std::size_t count) {
+      std::vector<Vec3> out;
+      if (const auto* list = optional_member(m, key)) {
+        const std::string lw = w + "." + key;
+        const auto& arr = r.array(*list, lw);
+        if (arr.size() != count)
+          r.fail(lw, "expected exactly " + std::to_string(count) + " points");
+        for (std::size_t k = 0; k < arr.size(); ++k)
+          out.push_back(vec3(r, arr[k], lw + "[" + std::to_string(k) + "]"));
+      }
+      return out;
+    };
+    d.checkpoints = points("checkpoints", 13);
+    d.gifts = points("gifts", 10);
+    if (const auto* area = optional_member(m, "chase_area"))
+      d.chase_area = vec3(r, *area, w + ".chase_area");
+    if (const auto* dist = optional_member(m, "distance")) {
+      const std::string dw = w + ".distance";
+      MissionDistance md;
+      md.variant = r.integer(r.member(*dist, "variant", dw), dw + ".variant");
+      if (md.variant != 2 && md.variant != 4 && md.variant != 5 && md.variant != 10 &&
+          md.variant != 11 && md.variant != 13)
+        r.fail(dw + ".variant", "expected 2, 4, 5, 10, 11 or 13");
+      if (const auto* size = optional_member(*dist, "size"))
+        md.size = positive_size(r, *size, dw + ".size");
+      d.distance = md;
+    }
+    if (const auto* opp = optional_member(m, "opponent")) {
+      const std::string ow = w + ".opponent";
+      MissionOpponent o;
+      const auto& route = r.array(r.member(*opp, "route", ow), ow + ".route", 2);
+      for (std::size_t k = 0; k < route.size(); ++k) {
+        auto n = r.numbers(route[k], 2, ow + ".route[" + std::to_string(k) + "]");
+        o.route.push_back({static_cast<float>(n[0]), static_cast<float>(n[1])});
+      }
+      if (const auto* loop = optional_member(*opp, "loop")) {
+        if (!loop->is_boolean()) r.fail(ow + ".loop", "expected true or false");
+        o.loop = loop->get<bool>();
+      }
+      o.speed_kmh =
+          static_cast<float>(r.number(r.member(*opp, "speed_kmh", ow), ow + ".speed_kmh"));
+      if (o.speed_kmh <= 0) r.fail(ow + ".speed_kmh", "must be greater than 0");
+      d.opponent = o;
+    }
+    if (d.distance && (d.distance->variant == 2 || d.distance->variant == 4) && !d.opponent)
+      r.fail(w + ".distance", "needs the mission's opponent");
+    if ((d.distance || !d.checkpoints.empty() || !d.gifts.empty() || d.chase_area) && !d.timer)
+      r.fail(w, "needs the mission's timer");
   }
   return set;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -26,15 +27,39 @@ struct MissionDestination {
   bool stop_only = false;  // stops the car and reports nothing
 };
 
+// A car of the mission's own that drives a route of its own (the car to catch or to follow).
+struct MissionOpponent {
+  std::vector<Vec2> route;  // waypoints on the ground; the car starts at the first, facing the next
+  bool loop = false;        // round and round, or one way to the last waypoint and stop there
+  float speed_kmh = 50;
+  int look = 4;  // which of the roster's looks it wears
+};
+
+// The trigger of a mission that measures the player's car against another.
+struct MissionDistance {
+  int variant = 0;        // 2 catch, 4 and 10 follow, 11 and 13 distance only, 5 race
+  Vec3 size{60, 10, 60};  // the trigger stands where the mission begins
+};
+
 struct MissionData {
   Vec3 spawn_side{-1, 0, 0};  // unit vector on the ground
   std::string description;
   int target = 0;  // the number the target display shows and a destination asks for
   std::string target_label;
+  bool counts_drift = true;  // drift points counted on the progress display while it runs
   std::optional<MissionTimer> timer;
   std::optional<MissionDestination> destination;
+  std::vector<Vec3> checkpoints;   // a course: exactly 13
+  std::vector<Vec3> gifts;         // the gift mission: exactly 10
+  std::optional<Vec3> chase_area;  // the chase boxes: the environment's origin for their area
+  std::optional<MissionDistance> distance;
+  std::optional<MissionOpponent> opponent;
 
-  bool playable() const { return destination.has_value(); }
+  // Something in the environment judges the mission.
+  bool playable() const {
+    return destination || !checkpoints.empty() || !gifts.empty() || chase_area ||
+           (distance && distance->variant == 2);
+  }
 };
 
 using MissionSet = std::array<MissionData, 10>;

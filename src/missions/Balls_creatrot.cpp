@@ -1,0 +1,105 @@
+#include "missions/Balls_creatrot.h"
+
+#include <array>
+
+#include "gameplay/canvas_handler.h"
+#include "missions/Mission_handler.h"
+#include "missions/Timer.h"
+#include "missions/cash.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
+
+namespace dravoline {
+
+int Balls_creatrot::checkPoint_counter = 0;
+
+namespace {
+void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
+  if (!display) return;
+  if (GameObject* c = display->child(index))
+    if (auto* t = c->get_component<Text>()) t->text = text;
+}
+}  // namespace
+
+void Balls_creatrot::on_create() {
+  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
+  if (Canvas_Handler) CPCounter = Canvas_Handler->MAxDistanceTextObj;
+}
+
+void Balls_creatrot::on_enable() {
+  checkPoint_counter = 0;
+  // Boxes left from a run that was failed or abandoned would each count again.
+  for (GameObject* child : std::vector<GameObject*>(object().children()))
+    if (child->get_component<cash>()) engine().destroy(*child);
+  checkpoint = nullptr;
+  timer = object().get_component_in_children<Timer>();
+  if (!timer) timer = engine().find_object_of_type<Timer>();
+  Creat_checkpoint();
+  if (CPCounter) CPCounter->set_active(true);
+  stars = 0;
+  if (Canvas_Handler) Canvas_Handler->activeArrow();
+}
+
+void Balls_creatrot::on_disable() {
+  if (CPCounter && CPCounter->active_self()) CPCounter->set_active(false);
+  if (Canvas_Handler) Canvas_Handler->DeactiveArrow();
+}
+
+void Balls_creatrot::Creat_checkpoint() {
+  if (checkPoint_counter < kBoxes) {
+    if (!Ball) return;
+    std::uniform_real_distribution<float> x(kMinX, kMaxX), z(kMinZ, kMaxZ);
+    const float bx = x(rng_), bz = z(rng_);
+    GameObject& box = engine().instantiate(*Ball, {0, 0, 0}, quat_from_euler({-90, 0, 0}));
+    checkpoint = &box;
+    box.set_parent(&object(), true);
+    box.set_local_position({bx, kHeight, bz});
+    set_child_text(CPCounter, 1, "Chase Box: ");
+    set_child_text(CPCounter, 0, std::to_string(checkPoint_counter));
+    Find_target_for_arrow();
+  } else if (checkPoint_counter == kBoxes) {
+    // Won now: the clock must not fail the mission in the second before the report.
+    canvas_handler::Mission_Completed_bool = true;
+    m_Comp();
+    if (Canvas_Handler)
+      if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();
+  }
+}
+
+void Balls_creatrot::Stars_for_M16() {
+  stars = Mission_handler::stars_for(timer ? timer->CountDown : 0);
+}
+
+void Balls_creatrot::m_Comp() {
+  Stars_for_M16();
+  if (Canvas_Handler) Canvas_Handler->Mission_complete_sound();
+  invoke("Later", 1.0);
+}
+
+void Balls_creatrot::Later() {
+  if (Canvas_Handler) Canvas_Handler->Mission_Completed_Fn(stars);
+}
+
+void Balls_creatrot::Pickup_Clip_play() {
+  if (Canvas_Handler) Canvas_Handler->Beep_sound();
+}
+
+void Balls_creatrot::Find_target_for_arrow() {
+  if (Canvas_Handler) Canvas_Handler->Find_Arrow_target();
+}
+
+std::span<const Operation> Balls_creatrot::operations() const {
+  static constexpr std::array ops{
+      op<&Balls_creatrot::Creat_checkpoint>("Creat_checkpoint"),
+      op<&Balls_creatrot::m_Comp>("m_Comp"),
+      op<&Balls_creatrot::Later>("Later"),
+      op<&Balls_creatrot::Stars_for_M16>("Stars_for_M16"),
+      op<&Balls_creatrot::Pickup_Clip_play>("Pickup_Clip_play"),
+      op<&Balls_creatrot::Find_target_for_arrow>("Find_target_for_arrow"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline

@@ -1,0 +1,205 @@
+#include "missions/Distance_calculator.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameplay/canvas_handler.h"
+#include "missions/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
+
+namespace dravoline {
+
+float Distance_calculator::max_distance = 0;
+
+namespace {
+void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
+  if (!display) return;
+  if (GameObject* c = display->child(index))
+    if (auto* t = c->get_component<Text>()) t->text = text;
+}
+
+std::string two_digits(float v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%02ld", std::lround(v));
+  return buf;
+}
+
+// The catch bar's image: the bar's own, or its first child's.
+Image* bar_image(GameObject* bar) {
+  if (!bar) return nullptr;
+  if (auto* img = bar->get_component<Image>()) return img;
+  GameObject* first = bar->child(0);
+  return first ? first->get_component<Image>() : nullptr;
+}
+
+void hide(GameObject* o) {
+  if (o && o->active_self()) o->set_active(false);
+}
+}  // namespace
+
+int Distance_calculator::catch_stars(int seconds_left) {
+  if (seconds_left >= 15) return 3;
+  if (seconds_left >= 10) return 2;
+  return 1;
+}
+
+CarController* Distance_calculator::opponent_car() const {
+  return opponent ? opponent->get_component<CarController>() : nullptr;
+}
+
+void Distance_calculator::set_bar_fill(float fill) {
+  if (Image* img = bar_image(Bar)) img->set_fill_amount(fill);
+}
+
+float Distance_calculator::bar_fill() const {
+  Image* img = bar_image(Bar);
+  return img ? img->fill_amount() : 0;
+}
+
+void Distance_calculator::on_create() {
+  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
+  if (!Canvas_Handler) return;
+  // The player's car is the play controller's, never an opponent that also has a controller.
+  Player = Canvas_Handler->Player;
+  distance_text = Canvas_Handler->DistanceTextObj;
+  max_dist_text = Canvas_Handler->MAxDistanceTextObj;
+  Bar = Canvas_Handler->bar;
+  ins_Text = Canvas_Handler->InstructionTextObj;
+}
+
+void Distance_calculator::on_enable() {
+  if (opponent) opponent->set_active(true);
+  max_distance = 0;
+  set_bar_fill(0);
+  // The race cars come to the start and wait there for the trigger.
+  if (Mission_no == 5 && Canvas_Handler)
+    for (GameObject* rc : Canvas_Handler->RaceCar)
+      if (rc) {
+        if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
+        rc->set_active(true);
+      }
+}
+
+void Distance_calculator::on_disable() {
+  if (Mission_no == 5 && Canvas_Handler) {
+    for (GameObject* rc : Canvas_Handler->RaceCar)
+      if (rc)
+        if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
+  } else if (Mission_no == 4) {
+    if (CarController* car = opponent_car()) car->set_enabled(false);
+  }
+  // The measuring belongs to the run: it ends with the environment.
+  start_calculate = false;
+  hide(max_dist_text);
+  hide(ins_Text);
+  hide(distance_text);
+  hide(Bar);
+}
+
+void Distance_calculator::on_trigger_enter(Collider& other) {
+  if (!is_active_and_enabled() || !other.object().compare_tag("Player_collider")) return;
+  // The rules apply to a running mission only.
+  if (!canvas_handler::mission_continue) return;
+  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  switch (Mission_no) {
+    case 2:
+    case 11:
+    case 13:
+      if (CarController* car = opponent_car()) car->set_enabled(true);
+      if (Bar) Bar->set_active(true);
+      start_calculate = true;
+      if (distance_text) distance_text->set_active(true);
+      break;
+    case 4:
+      if (CarController* car = opponent_car()) car->set_enabled(true);
+      [[fallthrough]];
+    case 10:
+      start_calculate = true;
+      if (distance_text) distance_text->set_active(true);
+      break;
+    case 5:
+      if (Canvas_Handler) {
+        for (GameObject* rc : Canvas_Handler->RaceCar)
+          if (rc)
+            if (auto* car = rc->get_component<CarController>()) car->set_enabled(true);
+        for (GameObject* rc : Canvas_Handler->RaceCar)
+          if (rc) rc->call("FunPlay");
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Distance_calculator::update() {
+  if (start_calculate) Distance();
+}
+
+void Distance_calculator::Distance() {
+  // A won or lost run measures no more.
+  if (!canvas_handler::mission_continue || canvas_handler::Mission_Completed_bool) {
+    start_calculate = false;
+    return;
+  }
+  if (!Player || !opponent) return;
+  distance = glm::length(Player->position() - opponent->position());
+  set_child_text(distance_text, 0, two_digits(distance));
+  if (Mission_no == 2)
+    Behave_For_M2();
+  else if (Mission_no == 4 || Mission_no == 10)
+    Behave_M4();
+}
+
+void Distance_calculator::Behave_For_M2() {
+  if (distance > 150) {
+    opponent->set_active(false);
+    if (Canvas_Handler) {
+      Canvas_Handler->Mission_Failed_Fn();
+      Canvas_Handler->Mission_Failed_sound();
+    }
+    if (CarController* car = opponent_car()) car->set_enabled(false);
+    start_calculate = false;
+  } else if (distance < 20) {
+    set_bar_fill(bar_fill() + 0.002f);
+    // The display keeps the fill within 0…1; a sum of 0.002 steps lands a hair off 1.
+    if (bar_fill() >= 1 - 1e-4f) {
+      Timer* timer = engine().find_object_of_type<Timer>();
+      const int stars = catch_stars(timer ? timer->CountDown : 0);
+      hide(Bar);
+      if (Canvas_Handler)
+        if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();
+      if (CarController* car = opponent_car()) car->set_enabled(false);
+      if (Canvas_Handler) {
+        Canvas_Handler->Mission_Completed_Fn(stars);
+        Canvas_Handler->Mission_complete_sound();
+      }
+      opponent->set_active(false);
+      start_calculate = false;
+    }
+  }
+}
+
+void Distance_calculator::Behave_M4() {
+  if (max_dist_text && !max_dist_text->active_self()) {
+    set_child_text(max_dist_text, 1, "Max Distance: ");
+    max_dist_text->set_active(true);
+  }
+  if (distance > max_distance) {
+    max_distance = distance;
+    set_child_text(max_dist_text, 0, two_digits(max_distance));
+  }
+  if (distance > 50) {
+    if (Canvas_Handler) {
+      if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();
+      Canvas_Handler->Mission_Failed_Fn();
+      Canvas_Handler->Mission_Failed_sound();
+    }
+    start_calculate = false;
+  }
+}
+
+}  // namespace dravoline

@@ -1,0 +1,49 @@
+#pragma once
+// The missions that measure the player's car against another: catching a fleeing car (a catch
+// bar that fills while close), following one without falling too far behind, and the race
+// against the three race cars. The variant is Mission_no: 2 catch, 4 and 10 follow, 11 and 13
+// show the distance only, 5 the race.
+
+#include "platform/core/Component.h"
+
+namespace dravoline {
+
+class CarController;
+class GameObject;
+class canvas_handler;
+
+class Distance_calculator : public Component {
+ public:
+  static float max_distance;
+
+  float distance = 0;
+  canvas_handler* Canvas_Handler = nullptr;
+  int Mission_no = 0;
+  GameObject* opponent = nullptr;
+  GameObject* Player = nullptr;
+  GameObject* distance_text = nullptr;
+  GameObject* max_dist_text = nullptr;
+  GameObject* Bar = nullptr;
+  GameObject* ins_Text = nullptr;
+  bool start_calculate = false;
+
+  // Catch stars for the whole seconds left: 15 or more 3, 10 to 14 2, fewer 1.
+  static int catch_stars(int seconds_left);
+
+  void Distance();
+  void Behave_For_M2();
+  void Behave_M4();
+
+  void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
+  void update() override;
+  void on_trigger_enter(Collider& other) override;
+
+ private:
+  CarController* opponent_car() const;
+  void set_bar_fill(float fill);
+  float bar_fill() const;
+};
+
+}  // namespace dravoline

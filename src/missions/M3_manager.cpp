@@ -1,0 +1,102 @@
+#include "missions/M3_manager.h"
+
+#include <array>
+
+#include "gameplay/canvas_handler.h"
+#include "missions/Mission_handler.h"
+#include "missions/Timer.h"
+#include "missions/gift.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace dravoline {
+
+namespace {
+void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
+  if (!display) return;
+  if (GameObject* c = display->child(index))
+    if (auto* t = c->get_component<Text>()) t->text = text;
+}
+}  // namespace
+
+void M3_manager::on_create() {
+  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
+  if (Canvas_Handler) max_dist_text = Canvas_Handler->MAxDistanceTextObj;
+}
+
+void M3_manager::start() {
+  if (Canvas_Handler) {
+    Player = Canvas_Handler->Player;
+    MainCamera = Canvas_Handler->MainCamera;
+  }
+}
+
+void M3_manager::on_enable() {
+  if (max_dist_text) max_dist_text->set_active(true);
+  gift_collected = 0;
+  set_child_text(max_dist_text, 1, "Gift : ");
+  timer = object().root().get_component_in_children<Timer>();
+  if (!timer) timer = engine().find_object_of_type<Timer>();
+  // The player's car (never an opponent's) goes into the fun handling for the run.
+  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  mode_before_ = VehicleSettings::handling_mode();
+  if (Player) Player->call("FunPlay");
+  // Every gift of the route is there again for a new run.
+  std::vector<gift*> gifts;
+  object().root().get_components_in_children(gifts);
+  for (gift* g : gifts) g->object().set_active(true);
+  if (Canvas_Handler) Canvas_Handler->activeArrow();
+}
+
+void M3_manager::on_disable() {
+  if (max_dist_text && max_dist_text->active_self()) max_dist_text->set_active(false);
+  // Back to the handling the player drove in before the mission.
+  if (mode_before_ >= 0) VehicleSettings::set_handling_mode(mode_before_);
+  mode_before_ = -1;
+  if (Canvas_Handler) Canvas_Handler->DeactiveArrow();
+}
+
+void M3_manager::Gift_counter() {
+  if (Canvas_Handler) Canvas_Handler->Beep_sound();
+  ++gift_collected;
+  set_child_text(max_dist_text, 0, std::to_string(gift_collected));
+  if (Canvas_Handler) Canvas_Handler->Find_Arrow_target();
+  if (gift_collected == kGifts) MC();
+}
+
+void M3_manager::MC() {
+  canvas_handler::Mission_Completed_bool = true;
+  if (MainCamera)
+    if (auto* follow = MainCamera->get_component<FollowCamera>()) follow->set_enabled(false);
+  if (Player)
+    if (auto* car = Player->root().get_component<CarController>()) {
+      car->throttle_input = 0;
+      car->engine_running = false;
+    }
+  if (Canvas_Handler) Canvas_Handler->Mission_complete_sound();
+  Stars_Got();
+  invoke("m_Comp", 1.0);
+}
+
+void M3_manager::Stars_Got() {
+  stars = Mission_handler::stars_for(timer ? timer->CountDown : 0);
+}
+
+void M3_manager::m_Comp() {
+  if (Canvas_Handler) Canvas_Handler->Mission_Completed_Fn(stars);
+}
+
+std::span<const Operation> M3_manager::operations() const {
+  static constexpr std::array ops{
+      op<&M3_manager::Gift_counter>("Gift_counter"),
+      op<&M3_manager::MC>("MC"),
+      op<&M3_manager::Stars_Got>("Stars_Got"),
+      op<&M3_manager::m_Comp>("m_Comp"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline
