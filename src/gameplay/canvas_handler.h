@@ -218,6 +218,10 @@ class canvas_handler : public Component {
   void set_group(int group, bool on);
   // Shows the track's start controls or the mission's in the panel's start group.
   void show_start_form(bool for_track);
+  // The car is on a drift track (its exit button is up); leaving it by any way ends the track's
+  // music, its button and the siren's pause, as the exit does.
+  bool on_track() const;
+  void end_track_state();
   void cancel_respawns();
   bool panel_claimed_ = false;
 };

@@ -72,6 +72,7 @@ void canvas_handler::Mission_Assign_panel(int i) {
   minimap->set_active(false);
   mission_no_text->text = std::to_string(i + 1);
   cancel_invoke("Go_btn_on");
+  cancel_invoke("LaterOn");  // a track panel's delayed start group belongs to that panel
   invoke("Go_btn_on", 6.0);
   if (auto* ads = AdmobManager::instance) ads->ShowBannerAd();
 }

@@ -116,6 +116,7 @@ void canvas_handler::ChangePos() {
       respawningPoint = p;
   adPos = side_offset(respawn_point_mission(respawningPoint->name()), 2);
   place_player(respawningPoint->position() + adPos, respawningPoint->position());
+  if (on_track()) end_track_state();
   invoke("Black_screen_off", 1.0);
   engine_start();
 }

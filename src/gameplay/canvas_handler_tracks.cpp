@@ -88,6 +88,8 @@ void canvas_handler::later_off() {
 
 void canvas_handler::AbortTrack() {
   play_click();
+  // Its delayed start group must not turn up on a later mission panel.
+  cancel_invoke("LaterOn");
   set_follow(true);
   mission_Assign_panel->set_active(false);
   GamePlay->set_active(true);
@@ -103,6 +105,17 @@ void canvas_handler::Exit_track() {
   start_routine(playerExit());
 }
 
+bool canvas_handler::on_track() const {
+  return ExittrackBtn && ExittrackBtn->active_self();
+}
+
+void canvas_handler::end_track_state() {
+  ExittrackBtn->set_active(false);
+  if (AudioSource* music = track_music(trackStartPoint, track)) music->set_enabled(false);
+  if (Siren) Siren->AlarmOn();
+  if (Music) Music->set_enabled(true);
+}
+
 Routine canvas_handler::playerExit() {
   co_await wait_seconds{1.5};
   if (track >= 1 && track <= 3)
@@ -111,9 +124,7 @@ Routine canvas_handler::playerExit() {
   co_await wait_seconds{1};
   blackScreen->set_active(false);
   engine_start();
-  if (AudioSource* music = track_music(trackStartPoint, track)) music->set_enabled(false);
-  if (Siren) Siren->AlarmOn();
-  if (Music) Music->set_enabled(true);
+  end_track_state();
 }
 
 }  // namespace dravoline

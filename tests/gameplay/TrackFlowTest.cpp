@@ -57,6 +57,48 @@ TEST(TrackFlow, EnteringATrackDrivingItAndLeavingIt) {
   EXPECT_TRUE(groups.child(1)->active_self());
 }
 
+TEST(TrackFlow, ATrackPanelsDelayedStartNeverTurnsUpOnAMissionPanel) {
+  for (const bool abort_first : {true, false}) {
+    MissionFixture fx;
+    canvas_handler& play = fx.play();
+    play.EnterTrack(1);
+    fx.seconds(2);
+    if (abort_first) play.AbortTrack();
+    play.Mission_Assign_panel(1);
+    fx.seconds(4);  // past the track panel's 5 s, short of the mission panel's 6
+    EXPECT_FALSE(play.mission_Assign_panel->child(0)->child(1)->active_self()) << abort_first;
+    EXPECT_TRUE(play.mission_Assign_panel->child(0)->child(0)->active_self());
+  }
+}
+
+TEST(TrackFlow, ATrackNumberOutsideOneToThreeCannotBeStarted) {
+  MissionFixture fx;
+  canvas_handler& play = fx.play();
+  const Vec3 before = play.Player->position();
+  play.EnterTrack(0);
+  fx.seconds(5.1);
+  play.Go_track();
+  EXPECT_FALSE(play.mission_Assign_panel->active_self());
+  EXPECT_FALSE(play.ExittrackBtn->active_self());
+  EXPECT_LT(glm::length(play.Player->position() - before), 1);
+}
+
+TEST(TrackFlow, APauseRespawnOffATrackEndsTheTracksState) {
+  MissionFixture fx;
+  canvas_handler& play = fx.play();
+  play.EnterTrack(3);
+  fx.seconds(5.1);
+  play.Go_track();
+  fx.seconds(2.1);
+  ASSERT_TRUE(play.ExittrackBtn->active_self());
+  play.Pause_Resume();
+  play.respawn_for_Pause();
+  fx.seconds(2.6);
+  EXPECT_FALSE(play.ExittrackBtn->active_self());
+  EXPECT_FALSE(play.trackStartPoint[2]->get_component<AudioSource>()->enabled());
+  EXPECT_TRUE(play.Music->enabled());
+}
+
 TEST(TrackFlow, ATrackZoneWaitsWhileAMissionRuns) {
   MissionFixture fx;
   fx.start_mission(1);

@@ -1,0 +1,227 @@
+// The mission kinds beyond the destination: the checkpoint course, the chase boxes, the gifts,
+// and the catch and follow rules of the distance missions.
+
+#include <gtest/gtest.h>
+
+#include "gameplay/MissionFixture.h"
+#include "missions/Balls_creatrot.h"
+#include "missions/Distance_calculator.h"
+#include "missions/Handle_checkPoint.h"
+#include "missions/M3_manager.h"
+#include "missions/cash.h"
+#include "missions/checkPoint_course.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace dravoline {
+namespace {
+
+using test::MissionFixture;
+
+std::string text_of(GameObject* display, std::size_t child) {
+  return display->child(child)->get_component<Text>()->text;
+}
+
+TEST(CheckpointCourse, CountsEachCheckpointOnceAndWinsAtTheThirteenth) {
+  MissionFixture fx;
+  fx.start_mission(0);
+  canvas_handler& play = fx.play();
+  auto& course = *fx.environment(0).get_component<Handle_checkPoint>();
+  ASSERT_EQ(course.CheckPoints.size(), 13u);
+  EXPECT_EQ(text_of(play.MAxDistanceTextObj, 0), "00");
+  EXPECT_EQ(text_of(play.MAxDistanceTextObj, 1), "CheckPoint: ");
+  EXPECT_TRUE(play.Arrow->active_self());
+  const char* reads[] = {"01", "02", "03", "04", "05", "06", "07",
+                         "08", "09", "10", "11", "12", "13"};
+  for (int k = 0; k < 13; ++k) {
+    GameObject& cp = *course.CheckPoints[static_cast<std::size_t>(k)];
+    fx.put_car(cp.position());
+    EXPECT_FALSE(cp.active_self()) << k;
+    EXPECT_EQ(text_of(play.MAxDistanceTextObj, 0), reads[k]);
+    if (k == 0) {
+      // Through the same place again: it is gone, so it counts once.
+      fx.put_car(cp.position() + Vec3{0, 0, 30});
+      fx.put_car(cp.position());
+      EXPECT_EQ(text_of(play.MAxDistanceTextObj, 0), "01");
+    }
+  }
+  // Won at the crossing: the clock stops now, the result comes 2 s later.
+  EXPECT_TRUE(canvas_handler::Mission_Completed_bool);
+  EXPECT_FALSE(fx.car().engine_running);
+  fx.seconds(1.9);
+  EXPECT_FALSE(play.M_complete_Panel->active_self());
+  fx.seconds(0.2);
+  EXPECT_TRUE(play.M_complete_Panel->active_self());
+  EXPECT_EQ(fx.pref("StarM1", -1), 3);
+
+  // The next run finds every checkpoint back and the count at zero.
+  play.Continue();
+  fx.seconds(3);
+  fx.start_mission(0);
+  for (GameObject* cp : course.CheckPoints) EXPECT_TRUE(cp->active_self());
+  EXPECT_EQ(checkPoint_course::checkPointCrossed, 0);
+}
+
+TEST(CheckpointCourse, StarsFollowTheSecondsLeftAtTheThirteenth) {
+  const std::pair<int, int> cases[] = {{25, 3}, {21, 3}, {20, 2}, {15, 2},
+                                       {11, 2}, {10, 1}, {0, 1}};
+  for (auto [left, stars] : cases) EXPECT_EQ(Handle_checkPoint::stars_for(left), stars) << left;
+}
+
+TEST(ChaseBoxes, OneBoxAtATimeInsideTheAreaAndTheFifteenthWins) {
+  MissionFixture fx;
+  fx.start_mission(9);
+  canvas_handler& play = fx.play();
+  GameObject& env = fx.environment(9);
+  EXPECT_EQ(text_of(play.MAxDistanceTextObj, 1), "Chase Box: ");
+  EXPECT_EQ(text_of(play.MAxDistanceTextObj, 0), "0");
+  for (int k = 0; k < 15; ++k) {
+    std::vector<cash*> boxes;
+    env.get_components_in_children(boxes, false);
+    ASSERT_EQ(boxes.size(), 1u) << k;
+    GameObject& box = boxes[0]->object();
+    const Vec3 local = box.local_position();
+    EXPECT_GE(local.x, Balls_creatrot::kMinX);
+    EXPECT_LE(local.x, Balls_creatrot::kMaxX);
+    EXPECT_GE(local.z, Balls_creatrot::kMinZ);
+    EXPECT_LE(local.z, Balls_creatrot::kMaxZ);
+    EXPECT_FLOAT_EQ(local.y, Balls_creatrot::kHeight);
+    fx.put_car(box.position());
+    fx.frames(1);
+    // The count reads 14 once the 15th box is down, and stays there when it is taken.
+    EXPECT_EQ(text_of(play.MAxDistanceTextObj, 0), std::to_string(std::min(k + 1, 14))) << k;
+  }
+  EXPECT_TRUE(canvas_handler::Mission_Completed_bool);
+  fx.seconds(1.1);
+  EXPECT_TRUE(play.M_complete_Panel->active_self());
+  EXPECT_EQ(fx.pref("StarM10", -1), 3);
+}
+
+TEST(ChaseBoxes, ABoxLeftFromAFailedRunIsGoneWhenTheMissionStartsAgain) {
+  MissionFixture fx;
+  fx.start_mission(9);
+  fx.play().Mission_Failed_Fn();
+  fx.play().Continue();
+  fx.seconds(3);
+  fx.start_mission(9);
+  std::vector<cash*> boxes;
+  fx.environment(9).get_components_in_children(boxes, false);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Balls_creatrot::checkPoint_counter, 0);
+}
+
+TEST(GiftMission, TenGiftsWinInFunHandlingAndTheModeComesBack) {
+  MissionFixture fx;
+  const int before = VehicleSettings::handling_mode();
+  fx.start_mission(5);
+  canvas_handler& play = fx.play();
+  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::fun);
+  EXPECT_EQ(text_of(play.MAxDistanceTextObj, 1), "Gift : ");
+  for (int k = 0; k < 10; ++k) {
+    GameObject* g = fx.environment(5).find_child("gift" + std::to_string(k));
+    ASSERT_NE(g, nullptr);
+    fx.put_car(g->position());
+    EXPECT_EQ(text_of(play.MAxDistanceTextObj, 0), std::to_string(k + 1));
+    EXPECT_EQ(canvas_handler::Mission_Completed_bool, k == 9) << k;
+  }
+  fx.seconds(1.1);
+  EXPECT_TRUE(play.M_complete_Panel->active_self());
+  play.Continue();
+  fx.seconds(3);
+  EXPECT_EQ(VehicleSettings::handling_mode(), before);
+}
+
+// The distance rules on two plain markers at exact distances, as if they were the cars.
+struct Measured {
+  MissionFixture fx;
+  GameObject& player = fx.engine().create("player_marker");
+  GameObject& rival = fx.engine().create("rival_marker");
+  Distance_calculator* d = nullptr;
+
+  explicit Measured(int variant, float gap) {
+    canvas_handler::mission_continue = true;
+    GameObject& o = fx.engine().create("measure");
+    d = &o.add_component<Distance_calculator>();
+    d->Mission_no = variant;
+    d->opponent = &rival;
+    fx.frames(1);
+    d->Player = &player;
+    rival.set_position({gap, 0, 0});
+    d->start_calculate = true;
+  }
+  ~Measured() { canvas_handler::mission_continue = false; }
+  float fill() { return fx.play().bar->get_component<Image>()->fill_amount(); }
+};
+
+TEST(DistanceMissions, TheCatchBarFillsInFiveHundredCloseFramesAndTheLimitsAreStrict) {
+  {
+    Measured m(2, 19);
+    m.fx.frames(499);
+    EXPECT_TRUE(canvas_handler::mission_continue);
+    EXPECT_NEAR(m.fill(), 0.998f, 1e-4f);
+    m.fx.frames(1);
+    EXPECT_FALSE(canvas_handler::mission_continue);
+    EXPECT_TRUE(m.fx.play().M_complete_Panel->active_self());
+    EXPECT_FALSE(m.rival.active_self());
+  }
+  for (const float gap : {20.0f, 150.0f, 60.0f}) {
+    Measured m(2, gap);
+    m.fx.frames(600);
+    EXPECT_TRUE(canvas_handler::mission_continue) << gap;
+    EXPECT_EQ(m.fill(), 0) << gap;
+  }
+  {
+    Measured m(2, 150.5f);
+    m.fx.frames(1);
+    EXPECT_TRUE(m.fx.play().M_failed_Panel->active_self());
+    EXPECT_FALSE(m.rival.active_self());
+  }
+}
+
+TEST(DistanceMissions, CatchStarsFollowTheSecondsLeft) {
+  const std::pair<int, int> cases[] = {{16, 3}, {15, 3}, {14, 2}, {12, 2}, {10, 2}, {9, 1}};
+  for (auto [left, stars] : cases) EXPECT_EQ(Distance_calculator::catch_stars(left), stars) << left;
+}
+
+TEST(DistanceMissions, FollowingFailsJustOverFiftyAndShowsTheLargestGap) {
+  {
+    Measured m(4, 50);
+    m.fx.frames(60);
+    EXPECT_TRUE(canvas_handler::mission_continue);
+    EXPECT_EQ(text_of(m.fx.play().MAxDistanceTextObj, 0), "50");
+    EXPECT_EQ(text_of(m.fx.play().MAxDistanceTextObj, 1), "Max Distance: ");
+    EXPECT_EQ(text_of(m.fx.play().DistanceTextObj, 0), "50");
+  }
+  {
+    Measured m(4, 50.5f);
+    m.fx.frames(1);
+    EXPECT_TRUE(m.fx.play().M_failed_Panel->active_self());
+  }
+  {
+    // Won at the destination: the rule measures no more, however far the car then is.
+    Measured m(4, 10);
+    canvas_handler::Mission_Completed_bool = true;
+    m.rival.set_position({80, 0, 0});
+    m.fx.frames(5);
+    EXPECT_FALSE(m.fx.play().M_failed_Panel->active_self());
+    canvas_handler::Mission_Completed_bool = false;
+  }
+}
+
+TEST(DistanceMissions, TheCatchMissionPlaysFromItsZone) {
+  MissionFixture fx;
+  fx.start_mission(2);
+  GameObject& rival = *fx.environment(2).find_child("opponent");
+  EXPECT_TRUE(rival.active_self());
+  auto* d =
+      fx.environment(2).find_child("Distance_calculator")->get_component<Distance_calculator>();
+  EXPECT_TRUE(d->start_calculate);
+  // The player's car, never the opponent's own controller.
+  EXPECT_EQ(d->Player, fx.play().Player);
+  fx.seconds(3);
+  EXPECT_GT(glm::length(rival.position() - fx.zone(2).position()), 20) << "the suspect drives off";
+}
+
+}  // namespace
+}  // namespace dravoline
