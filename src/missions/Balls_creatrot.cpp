@@ -30,6 +30,8 @@ void Balls_creatrot::on_create() {
 
 void Balls_creatrot::on_enable() {
   checkPoint_counter = 0;
+  // Seeded by the frame the run starts on: a headless run repeats, a player's runs differ.
+  rng_.seed(static_cast<unsigned>(engine().time().frame_count()));
   // Boxes left from a run that was failed or abandoned would each count again.
   for (GameObject* child : std::vector<GameObject*>(object().children()))
     if (child->get_component<cash>()) engine().destroy(*child);
@@ -51,7 +53,15 @@ void Balls_creatrot::Creat_checkpoint() {
   if (checkPoint_counter < kBoxes) {
     if (!Ball) return;
     std::uniform_real_distribution<float> x(kMinX, kMaxX), z(kMinZ, kMaxZ);
-    const float bx = x(rng_), bz = z(rng_);
+    // Not under the car that has just taken the last one: the next box is one to drive to.
+    const GameObject* car = Canvas_Handler ? Canvas_Handler->Player : nullptr;
+    float bx = 0, bz = 0;
+    for (int tries = 0; tries < 20; ++tries) {
+      bx = x(rng_);
+      bz = z(rng_);
+      const Vec3 at = object().transform_point({bx, kHeight, bz});
+      if (!car || glm::length(Vec2{at.x - car->position().x, at.z - car->position().z}) > 12) break;
+    }
     GameObject& box = engine().instantiate(*Ball, {0, 0, 0}, quat_from_euler({-90, 0, 0}));
     checkpoint = &box;
     box.set_parent(&object(), true);

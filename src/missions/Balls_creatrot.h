@@ -42,7 +42,7 @@ class Balls_creatrot : public Component {
   std::span<const Operation> operations() const override;
 
  private:
-  std::mt19937 rng_{std::random_device{}()};
+  std::mt19937 rng_;
 };
 
 }  // namespace dravoline
