@@ -15,6 +15,9 @@
 #include "app/autodrive/AverageDriver.h"
 #include "app/autodrive/GoodDriver.h"
 #include "app/autodrive/RouteDriver.h"
+#include "missions/Balls_creatrot.h"
+#include "missions/Distance_calculator.h"
+#include "missions/Handle_checkPoint.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "platform/core/Assets.h"
@@ -145,6 +148,125 @@ void BM_MissionRun(benchmark::State& state) {
     state.counters["won"] = r.won;
   }
 }
+
+// The missions won by driving: the scripted driver at a good player's pace and at an average
+// one's, along the streets (through the checkpoints, past the gifts, after the suspect, to each
+// chase box in turn), and for the race like the drift missions above.
+struct Pace {
+  float cruise, corner;
+};
+constexpr Pace kGoodPace{85, 40}, kAveragePace{40, 18};
+
+struct DriveRun {
+  int mission;
+  std::vector<Vec2> route;  // empty for the chase boxes: the driver heads for each box in turn
+  Pace good = kGoodPace, average = kAveragePace;
+};
+
+const std::vector<DriveRun>& drive_runs() {
+  static const std::vector<DriveRun> all{
+      {0, {{-138, -138}, {-138, 138}, {46, 138}, {46, 30}}},
+      {2,
+       {{46, -138},
+        {138, -138},
+        {138, -46},
+        {46, -46},
+        {46, -138},
+        {138, -138},
+        {138, -46},
+        {46, -46},
+        {46, -138},
+        {138, -138},
+        {138, -46},
+        {46, -46}}},
+      {3, {{138, -138}, {138, -46}, {-46, -46}, {-46, 24}}, {45, 25}, {40, 22}},
+      {5, {{46, -46}, {46, 138}, {138, 138}, {138, 100}}},
+      {9, {}},
+  };
+  return all;
+}
+
+Result drive_mission(const DriveRun& run, Pace pace) {
+  GameFixture fx({}, "GamePlay");
+  fx.start();
+  fx.seconds(2.2);
+  canvas_handler& play = *canvas_handler::instance;
+  GameObject& env = *play.mission_environment[static_cast<std::size_t>(run.mission)];
+  Timer& timer = *env.find_child("Timer")->get_component<Timer>();
+  timer.CountDown = kClock;
+  CarController& car = *play.player_controller();
+  put_car(fx,
+          play.M_Assign_obj[static_cast<std::size_t>(run.mission)]->position() + Vec3{0, 0.6f, 0},
+          0);
+  fx.seconds(8.1);
+  play.Go();
+  fx.seconds(2.05);
+  const LapPace lap{pace.cruise, pace.corner, 14};
+  std::optional<RouteDriver> route;
+  if (!run.route.empty()) route.emplace(run.route, lap);
+  // The chase boxes lie on the open square north of the zone: up the street into it first.
+  std::optional<RouteDriver> approach;
+  if (run.route.empty()) approach.emplace(std::vector<Vec2>{{46, -230}, {0, -230}, {0, -190}}, lap);
+  GameObject* box = nullptr;
+  const double give_up = fx.engine().time().time() + kClock;
+  while (canvas_handler::mission_continue && !canvas_handler::Mission_Completed_bool &&
+         fx.engine().time().time() < give_up) {
+    const CarView view = CarView::of(car, fx.engine().time().time());
+    CarInput in{0, 0, 1, 0};
+    if (route) {
+      in = route->next(view);
+    } else if (approach && !approach->done()) {
+      in = approach->next(view);
+    } else {
+      auto* creator = env.get_component<Balls_creatrot>();
+      if (creator->checkpoint != box || !route) {
+        box = creator->checkpoint;
+        if (box) {
+          const Vec3 b = box->position();
+          approach.reset();
+          route.emplace(std::vector<Vec2>{view.position, {b.x, b.z}}, lap);
+        }
+      }
+      if (route) in = route->next(view);
+    }
+    if (run.route.empty() && route && route->done()) route.reset();
+    car.set_external_input(in);
+    fx.frames(1);
+  }
+  fx.seconds(2.1);  // the mission's own delay before its report
+  return {kClock - timer.CountDown,
+          canvas_handler::Mission_Completed_bool && play.M_complete_Panel->active_self()};
+}
+
+int stars_of(int mission, int left) {
+  if (left < 0) return 0;
+  if (mission == 0) return Handle_checkPoint::stars_for(left);
+  if (mission == 2) return Distance_calculator::catch_stars(left);
+  return Mission_handler::stars_for(left);
+}
+
+void BM_DriveMissionRun(benchmark::State& state) {
+  const DriveRun& run = drive_runs()[static_cast<std::size_t>(state.range(0))];
+  const bool good = state.range(1) != 0;
+  const MissionSet data = load_missions(assets_file("missions.json"));
+  const int allowance = data[static_cast<std::size_t>(run.mission)].timer->allowance;
+  for (auto _ : state) {
+    const Result r = drive_mission(run, good ? run.good : run.average);
+    const int left = allowance - r.mission_time;
+    state.counters["mission"] = run.mission + 1;
+    state.counters["mission_s"] = r.mission_time;
+    state.counters["allowance_s"] = allowance;
+    state.counters["left_s"] = left;
+    state.counters["stars"] = stars_of(run.mission, left);
+    state.counters["won"] = r.won;
+  }
+}
+
+BENCHMARK(BM_DriveMissionRun)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"run", "good"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_MissionRun)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
