@@ -43,6 +43,10 @@ struct Plan {
   std::vector<Vec2> block;  // the average player's loop in the streets
   Vec2 leave_at;            // with the target reached, the car leaves the drift here
   std::vector<Vec2> exit;   // and drives this way into the destination
+  // The average player's way to its block, where it leaves it, and on to the destination.
+  std::vector<Vec2> average_approach = {};
+  Vec2 average_leave = {0, 0};
+  Vec2 destination = {0, 0};
 };
 
 const std::vector<Plan>& plans() {
@@ -56,7 +60,23 @@ const std::vector<Plan>& plans() {
        20,
        {{-46, 138}, {-46, 230}, {46, 230}, {46, 138}},
        {0, -164},
-       {{0, -164}, {10, -138}, {230, -138}, {230, 230}}},
+       {{0, -164}, {10, -138}, {230, -138}, {230, 230}},
+       {{-46, -138}, {-46, 130}},
+       {20, 230},
+       {230, 230}},
+      // Mission 5, the race: the same square for the good player, the block west of it for the
+      // average one; the destination is the south-west corner.
+      {4,
+       -1,
+       {{-138, -46}, {-138, -138}, {-20, -138}, {-20, -184}},
+       {0, -184},
+       20,
+       {{-138, -138}, {-46, -138}, {-46, -230}, {-138, -230}},
+       {0, -204},
+       {{0, -204}, {-10, -230}, {-230, -230}},
+       {{-138, -46}, {-138, -130}},
+       {-100, -230},
+       {-230, -230}},
       // Missions 7-9: round the island, then through the bay's opening.
       {6, 0, {}, {}, 0, {}, {-462, 75}, {{-462, 75}, {-468, 100}, {-489, 100}}},
       {7, 1, {}, {}, 0, {}, {462, -65}, {{462, -65}, {468, -90}, {489, -90}}},
@@ -106,8 +126,7 @@ Result play(const Plan& p, bool good) {
   std::optional<RouteDriver> route;
   if (!p.approach.empty()) {
     // The average player's block lies north: up the zone's street to its first corner.
-    route.emplace(good ? p.approach
-                       : std::vector<Vec2>{p.approach[0], {p.block[0].x, p.block[0].y - 8}});
+    route.emplace(good ? p.approach : p.average_approach);
   }
   enum class Phase { approach, drift, leave } phase = route ? Phase::approach : Phase::drift;
   const double give_up = fx.engine().time().time() + 2 * kClock;
@@ -115,12 +134,12 @@ Result play(const Plan& p, bool good) {
          fx.engine().time().time() < give_up) {
     const CarView view = CarView::of(car, fx.engine().time().time());
     if (phase == Phase::approach && route->done()) phase = Phase::drift;
-    const Vec2 leave = good || p.track >= 0 ? p.leave_at : Vec2{20, 230};
+    const Vec2 leave = good || p.track >= 0 ? p.leave_at : p.average_leave;
     if (phase == Phase::drift && play.DriftAmountForMission >= target &&
         glm::length(view.position - leave) < 10) {
       std::vector<Vec2> exit = p.exit;
       exit[0] = leave;
-      if (!good && p.track < 0) exit = {leave, {230, 230}};
+      if (!good && p.track < 0) exit = {leave, p.destination};
       route.emplace(exit, LapPace{50, 20, 12});
       phase = Phase::leave;
     }
@@ -269,7 +288,7 @@ BENCHMARK(BM_DriveMissionRun)
     ->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_MissionRun)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->ArgNames({"plan", "good"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
