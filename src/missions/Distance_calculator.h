@@ -42,6 +42,7 @@ class Distance_calculator : public Component {
 
  private:
   CarController* opponent_car() const;
+  int mode_before_ = -1;  // the race's fun handling ends with it
   void set_bar_fill(float fill);
   float bar_fill() const;
 };

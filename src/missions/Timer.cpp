@@ -18,10 +18,10 @@ void set_child_text(GameObject* display, std::size_t index, const std::string& t
     if (auto* t = c->get_component<Text>()) t->text = text;
 }
 
+// The play controller's car: opponents carry car controllers too.
 CarController* find_player(Engine& e) {
-  for (CarController* c : e.find_objects_of_type<CarController>())
-    if (c->is_player) return c;
-  return nullptr;
+  auto* play = e.find_object_of_type<canvas_handler>();
+  return play ? play->player_controller() : nullptr;
 }
 }  // namespace
 

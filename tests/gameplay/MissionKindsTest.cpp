@@ -209,6 +209,23 @@ TEST(DistanceMissions, FollowingFailsJustOverFiftyAndShowsTheLargestGap) {
   }
 }
 
+TEST(DistanceMissions, TheRaceLetsTheRaceCarsGoInFunHandlingUntilItEnds) {
+  MissionFixture fx;
+  const int before = VehicleSettings::handling_mode();
+  fx.start_mission(4);
+  for (GameObject* rc : fx.play().RaceCar) {
+    EXPECT_TRUE(rc->active_self());
+    EXPECT_TRUE(rc->get_component<CarController>()->enabled());
+  }
+  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::fun);
+  fx.play().Mission_Failed_Fn();
+  fx.play().Continue();
+  fx.seconds(3);
+  EXPECT_EQ(VehicleSettings::handling_mode(), before);
+  for (GameObject* rc : fx.play().RaceCar)
+    EXPECT_FALSE(rc->get_component<CarController>()->enabled());
+}
+
 TEST(DistanceMissions, TheCatchMissionPlaysFromItsZone) {
   MissionFixture fx;
   fx.start_mission(2);
