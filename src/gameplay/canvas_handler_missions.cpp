@@ -5,6 +5,7 @@
 
 #include "ads/AdmobManager.h"
 #include "gameplay/canvas_handler.h"
+#include "missions/DisplayText.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefsStore.h"
@@ -24,11 +25,8 @@ constexpr int kWaitGroup = 0;
 constexpr int kStartGroup = 1;
 
 void set_value_and_label(GameObject* display, const std::string& value, const std::string& label) {
-  if (!display) return;
-  if (GameObject* v = display->child(0))
-    if (auto* t = v->get_component<Text>()) t->text = value;
-  if (GameObject* l = display->child(1))
-    if (auto* t = l->get_component<Text>()) t->text = label;
+  set_display_text(display, 0, value);
+  set_display_text(display, 1, label);
 }
 
 // Shows exactly the picture for `count` stars (1-3) and hides the others; any other count hides

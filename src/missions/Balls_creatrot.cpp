@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gameplay/canvas_handler.h"
+#include "missions/DisplayText.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "missions/cash.h"
@@ -14,14 +15,6 @@
 namespace dravoline {
 
 int Balls_creatrot::checkPoint_counter = 0;
-
-namespace {
-void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
-  if (!display) return;
-  if (GameObject* c = display->child(index))
-    if (auto* t = c->get_component<Text>()) t->text = text;
-}
-}  // namespace
 
 void Balls_creatrot::on_create() {
   Canvas_Handler = engine().find_object_of_type<canvas_handler>();
@@ -66,8 +59,8 @@ void Balls_creatrot::Creat_checkpoint() {
     checkpoint = &box;
     box.set_parent(&object(), true);
     box.set_local_position({bx, kHeight, bz});
-    set_child_text(CPCounter, 1, "Chase Box: ");
-    set_child_text(CPCounter, 0, std::to_string(checkPoint_counter));
+    set_display_text(CPCounter, 1, "Chase Box: ");
+    set_display_text(CPCounter, 0, std::to_string(checkPoint_counter));
     Find_target_for_arrow();
   } else if (checkPoint_counter == kBoxes) {
     // Won now: the clock must not fail the mission in the second before the report.

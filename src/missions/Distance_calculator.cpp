@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gameplay/canvas_handler.h"
+#include "missions/DisplayText.h"
 #include "missions/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -17,12 +18,6 @@ namespace dravoline {
 float Distance_calculator::max_distance = 0;
 
 namespace {
-void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
-  if (!display) return;
-  if (GameObject* c = display->child(index))
-    if (auto* t = c->get_component<Text>()) t->text = text;
-}
-
 std::string two_digits(float v) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%02ld", std::lround(v));
@@ -151,7 +146,7 @@ void Distance_calculator::Distance() {
   }
   if (!Player || !opponent) return;
   distance = glm::length(Player->position() - opponent->position());
-  set_child_text(distance_text, 0, two_digits(distance));
+  set_display_text(distance_text, 0, two_digits(distance));
   if (Mission_no == 2)
     Behave_For_M2();
   else if (Mission_no == 4 || Mission_no == 10)
@@ -189,12 +184,12 @@ void Distance_calculator::Behave_For_M2() {
 
 void Distance_calculator::Behave_M4() {
   if (max_dist_text && !max_dist_text->active_self()) {
-    set_child_text(max_dist_text, 1, "Max Distance: ");
+    set_display_text(max_dist_text, 1, "Max Distance: ");
     max_dist_text->set_active(true);
   }
   if (distance > max_distance) {
     max_distance = distance;
-    set_child_text(max_dist_text, 0, two_digits(max_distance));
+    set_display_text(max_dist_text, 0, two_digits(max_distance));
   }
   if (distance > 50) {
     if (Canvas_Handler) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gameplay/canvas_handler.h"
+#include "missions/DisplayText.h"
 #include "missions/Timer.h"
 #include "missions/checkPoint_course.h"
 #include "platform/core/Engine.h"
@@ -11,14 +12,6 @@
 #include "platform/vehicle/CarController.h"
 
 namespace dravoline {
-
-namespace {
-void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
-  if (!display) return;
-  if (GameObject* c = display->child(index))
-    if (auto* t = c->get_component<Text>()) t->text = text;
-}
-}  // namespace
 
 int Handle_checkPoint::stars_for(int seconds_left) {
   if (seconds_left >= 21) return 3;
@@ -38,8 +31,8 @@ void Handle_checkPoint::on_enable() {
   if (cs) {
     CP_counter = cs->MAxDistanceTextObj;
     CP_counter->set_active(true);
-    set_child_text(CP_counter, 0, "00");
-    set_child_text(CP_counter, 1, "CheckPoint: ");
+    set_display_text(CP_counter, 0, "00");
+    set_display_text(CP_counter, 1, "CheckPoint: ");
     // The arrow points the way to the course's next checkpoint.
     cs->activeArrow();
     cs->Find_Arrow_target();
@@ -59,7 +52,7 @@ void Handle_checkPoint::on_disable() {
 void Handle_checkPoint::Counter() {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", checkPoint_course::checkPointCrossed);
-  set_child_text(CP_counter, 0, buf);
+  set_display_text(CP_counter, 0, buf);
   if (cs) cs->Find_Arrow_target();
   if (checkPoint_course::checkPointCrossed != kCheckpoints || !cs) return;
   if (CarController* car = cs->player_controller()) {

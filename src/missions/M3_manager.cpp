@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gameplay/canvas_handler.h"
+#include "missions/DisplayText.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "missions/gift.h"
@@ -13,14 +14,6 @@
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace dravoline {
-
-namespace {
-void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
-  if (!display) return;
-  if (GameObject* c = display->child(index))
-    if (auto* t = c->get_component<Text>()) t->text = text;
-}
-}  // namespace
 
 void M3_manager::on_create() {
   Canvas_Handler = engine().find_object_of_type<canvas_handler>();
@@ -37,7 +30,7 @@ void M3_manager::start() {
 void M3_manager::on_enable() {
   if (max_dist_text) max_dist_text->set_active(true);
   gift_collected = 0;
-  set_child_text(max_dist_text, 1, "Gift : ");
+  set_display_text(max_dist_text, 1, "Gift : ");
   timer = object().root().get_component_in_children<Timer>();
   if (!timer) timer = engine().find_object_of_type<Timer>();
   // The player's car (never an opponent's) goes into the fun handling for the run.
@@ -62,7 +55,7 @@ void M3_manager::on_disable() {
 void M3_manager::Gift_counter() {
   if (Canvas_Handler) Canvas_Handler->Beep_sound();
   ++gift_collected;
-  set_child_text(max_dist_text, 0, std::to_string(gift_collected));
+  set_display_text(max_dist_text, 0, std::to_string(gift_collected));
   if (Canvas_Handler) Canvas_Handler->Find_Arrow_target();
   if (gift_collected == kGifts) MC();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gameplay/canvas_handler.h"
+#include "missions/DisplayText.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
@@ -12,12 +13,6 @@
 namespace dravoline {
 
 namespace {
-void set_child_text(GameObject* display, std::size_t index, const std::string& text) {
-  if (!display) return;
-  if (GameObject* c = display->child(index))
-    if (auto* t = c->get_component<Text>()) t->text = text;
-}
-
 // The play controller's car: opponents carry car controllers too.
 CarController* find_player(Engine& e) {
   auto* play = e.find_object_of_type<canvas_handler>();
@@ -38,7 +33,7 @@ BoxCollider* Timer::box() const {
 }
 
 void Timer::set_time_text(const std::string& text) {
-  set_child_text(Timer_text, 0, text);
+  set_display_text(Timer_text, 0, text);
 }
 
 void Timer::on_create() {
@@ -75,8 +70,8 @@ void Timer::AssignTarget() {
   const std::string& root = object().root().name();
   for (const Target& t : targets)
     if (t.environment == root) {
-      set_child_text(display, 0, t.value);
-      set_child_text(display, 1, t.label);
+      set_display_text(display, 0, t.value);
+      set_display_text(display, 1, t.label);
       return;
     }
 }
