@@ -293,7 +293,10 @@ void build_camera(Engine& e, canvas_handler& ctl) {
   // The direction arrow floats in front of the view and turns towards the current target.
   GameObject& arrow = e.create("Arrow", &pivot);
   arrow.set_local_position({0, 1.2f, 5});
-  auto& shape = arrow.add_component<MeshRenderer>();
+  // The cone's tip lies along the arrow's forward axis, which the follower turns to the target.
+  GameObject& tip = e.create("arrow_shape", &arrow);
+  tip.set_local_euler_angles({90, 0, 0});
+  auto& shape = tip.add_component<MeshRenderer>();
   shape.shape = MeshShape::cone;
   shape.size = {0.5f, 1.2f, 0.5f};
   shape.offset = {0, 0, 0};
