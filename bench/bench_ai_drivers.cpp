@@ -1,8 +1,8 @@
 // The play scene's three race cars, activated together, driving their route for 150 s of game
 // time on real physics, per handling mode. Counters per car (RaceCar1 … RaceCar3): the first
 // full lap in game seconds (-1 when it never finished one), the metres it covered per minute,
-// the longest stretch it stood still (below 3 km/h), the waypoints it reached and how near it
-// came to another race car (m, centre to centre).
+// the longest stretch it stood still (below 3 km/h), the waypoints it reached, how near it came
+// to another race car (m, centre to centre) and how often it backed out of being stuck.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +31,7 @@ void BM_RaceCars(benchmark::State& state) {
     state.counters[car + "still_s"] = runs[i].longest_still_s;
     state.counters[car + "waypoints"] = runs[i].reached;
     state.counters[car + "closest_m"] = runs[i].closest_m;
+    state.counters[car + "recoveries"] = runs[i].recoveries;
   }
 }
 

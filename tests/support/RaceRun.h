@@ -2,8 +2,8 @@
 // The play scene's three race cars let loose together on real physics for a stretch of game
 // time, in one handling mode, with what each of them did: when it had driven its first full lap
 // (every waypoint of its route, and back to the first), how far it went, the longest time it
-// stood still and how near it came to the others. The player's car is parked in the open square
-// (2, 0), off the race route.
+// stood still, how near it came to the others and how often it had to back out of somewhere.
+// The player's car is parked in the open square (2, 0), off the race route.
 
 #include <algorithm>
 #include <array>
@@ -26,6 +26,7 @@ struct RaceCarRun {
   double seconds = 0;
   double longest_still_s = 0;  // the longest stretch below kStillKmh
   float closest_m = 1e9f;      // to another race car, centre to centre
+  int recoveries = 0;          // times it got stuck and backed off
 
   static constexpr float kStillKmh = 3;
   double metres_per_minute() const { return seconds > 0 ? metres / seconds * 60 : 0; }
@@ -61,6 +62,7 @@ inline std::array<RaceCarRun, 3> race(GameFixture& fx, int mode, double seconds,
       last[i] = p;
       r.seconds = f * dt;
       r.reached = ai.waypoints_reached();
+      r.recoveries = ai.recoveries();
       for (std::size_t j = 0; j < 3; ++j)
         if (j != i)
           r.closest_m = std::min(r.closest_m, glm::length(p - play.RaceCar[j]->position()));
