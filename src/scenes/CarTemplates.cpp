@@ -87,19 +87,24 @@ const std::vector<const Template*>& car_templates() {
 }
 
 void build_race_cars(Engine& e, canvas_handler& play, const CityLayout& layout) {
-  // The route: round the inner ring of streets, clockwise seen from above.
+  // The route: round the inner ring of streets, clockwise seen from above. The east side steps
+  // in a street for its middle stretch, round the ramp that stands in the ring's east street.
   const CityGrid& g = layout.grid;
-  const float x0 = g.street_x(1), x1 = g.street_x(g.blocks_x - 1);
+  const float x0 = g.street_x(1), x1 = g.street_x(g.blocks_x - 1), xm = g.street_x(g.blocks_x - 2);
   const float z0 = g.street_z(1), z1 = g.street_z(g.blocks_z - 1);
+  const float zs = g.street_z(g.blocks_z / 2), zn = g.street_z(g.blocks_z / 2 + 1);
   GameObject& route = e.create("race_route");
-  const std::array<Vec3, 8> points{{{x0, 0, (z0 + z1) / 2},
-                                    {x0, 0, z1},
-                                    {(x0 + x1) / 2, 0, z1},
-                                    {x1, 0, z1},
-                                    {x1, 0, (z0 + z1) / 2},
-                                    {x1, 0, z0},
-                                    {(x0 + x1) / 2, 0, z0},
-                                    {x0, 0, z0}}};
+  const std::array<Vec3, 11> points{{{x0, 0, (z0 + z1) / 2},
+                                     {x0, 0, z1},
+                                     {(x0 + x1) / 2, 0, z1},
+                                     {x1, 0, z1},
+                                     {x1, 0, zn},
+                                     {xm, 0, zn},
+                                     {xm, 0, zs},
+                                     {x1, 0, zs},
+                                     {x1, 0, z0},
+                                     {(x0 + x1) / 2, 0, z0},
+                                     {x0, 0, z0}}};
   std::vector<GameObject*> waypoints;
   for (std::size_t i = 0; i < points.size(); ++i) {
     GameObject& wp = e.create("waypoint" + std::to_string(i), &route);
@@ -109,19 +114,24 @@ void build_race_cars(Engine& e, canvas_handler& play, const CityLayout& layout) 
   for (std::size_t i = 0; i < waypoints.size(); ++i)
     waypoints[i]->look_at(waypoints[(i + 1) % waypoints.size()]->position());
 
+  // Each car keeps to a lane of its own (left, middle, right of the street) and waits in a slot
+  // of its own, staggered behind the first waypoint, so they never meet or block each other.
+  constexpr std::array<float, 3> kLanes{-6, 0, 6};
+  constexpr std::array<float, 3> kBack{8, 18, 28};
   for (std::size_t i = 0; i < play.RaceCar.size(); ++i) {
     const int look = static_cast<int>(i) * 3 + 2;
     GameObject& car = e.create("RaceCar" + std::to_string(i + 1));
-    car.set_position(points[0] +
-                     Vec3{static_cast<float>(i) * 4.0f - 4.0f, 0, -8.0f * static_cast<float>(i)});
-    car.set_rotation(waypoints[0]->rotation());
     build_car_model(car, look);
     add_car_lights(car, look);
     add_car_physics(car, look, false);
     auto& driver = car.add_component<AiDriver>();
     driver.waypoints = waypoints;
     driver.target_speed_kmh = 70.0f + 8.0f * static_cast<float>(i);
+    driver.lane_offset_m = kLanes[i];
+    driver.start_back_m = kBack[i];
+    driver.corner_radius_m = 12;
     driver.on_reset = reset_ai_car;
+    reset_ai_car(driver);
     car.set_active(false);
     play.RaceCar[i] = &car;
   }

@@ -6,18 +6,20 @@
 
 namespace dravoline {
 
+namespace {
+constexpr float kDrop = 0.3f;  // m: the wheels settle onto the ground instead of into it
+}
+
 void reset_ai_car(AiDriver& driver) {
-  GameObject* wp = driver.first_waypoint();
-  if (!wp) return;
+  if (!driver.first_waypoint()) return;
   GameObject& car = driver.object();
-  Vec3 position = wp->position();
-  if (car.name() == "RaceCar1") position += Vec3{-5, 0, -5};
-  // The car waits at rest for its next run.
+  const AiDriver::Slot slot = driver.start_slot();
+  const Vec3 position = slot.position + Vec3{0, kDrop, 0};
   if (auto* body = car.get_component<Rigidbody>())
-    body->teleport(position, wp->rotation());
+    body->teleport(position, slot.rotation);
   else {
     car.set_position(position);
-    car.set_rotation(wp->rotation());
+    car.set_rotation(slot.rotation);
   }
 }
 

@@ -4,9 +4,9 @@ namespace dravoline {
 
 class AiDriver;
 
-// Puts an opponent back at the start of its route whenever its driver is switched off: on the
-// first waypoint with its orientation, except "RaceCar1", which waits 5 units behind and to the
-// side of it (−5 on both horizontal axes).
+// Puts an opponent back in its own start slot (AiDriver::start_slot: its lane, a distance of its
+// own before the first waypoint) whenever its driver is switched off, at rest and a little above
+// the ground, so no two cars are ever set down on one spot.
 void reset_ai_car(AiDriver& driver);
 
 }  // namespace dravoline

@@ -51,24 +51,43 @@ TEST(VehicleAdditions, AHandlingSwitchOnAnyCarChangesEveryCar) {
   VehicleSettings::set_handling_mode(VehicleSettings::drift);
 }
 
-TEST(VehicleAdditions, SwitchedOffOpponentsWaitAtTheStartOfTheirRoute) {
+TEST(VehicleAdditions, SwitchedOffOpponentsWaitInSlotsOfTheirOwnAndSetOffCleanly) {
   PlayFixture fx;
   fx.frames(1);
-  for (GameObject* rc : fx.play().RaceCar) rc->set_active(true);
-  fx.seconds(1);  // they drive off; put them somewhere else altogether, then switch them off
-  GameObject* wp = fx.play().RaceCar[0]->get_component<AiDriver>()->first_waypoint();
-  float x = 0;
-  for (GameObject* rc : fx.play().RaceCar) {
-    rc->get_component<Rigidbody>()->teleport({x += 10, 0.5f, 100}, identity_quat());
+  auto& cars = fx.play().RaceCar;
+  const GameObject& first = *cars[0]->get_component<AiDriver>()->first_waypoint();
+  auto switch_off_all = [&] {
+    std::array<Vec3, 3> at{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      // Wherever it was: here all of them in one heap, as a pile-up would leave them.
+      cars[i]->get_component<Rigidbody>()->teleport({0, 0.5f + 3.0f * i, 100}, identity_quat());
+      fx.frames(1);
+      cars[i]->set_active(false);
+      at[i] = cars[i]->position();
+      EXPECT_GT(at[i].y, 0) << i;
+      EXPECT_LT(at[i].y, 1.5f) << i;
+      EXPECT_GT(glm::dot(cars[i]->forward(), first.forward()), 0.999f) << "facing along the route";
+      EXPECT_LT(glm::length(at[i] - first.position()), 40) << "just before the first waypoint";
+    }
+    return at;
+  };
+  for (GameObject* rc : cars) rc->set_active(true);
+  fx.seconds(3);
+  const auto slots = switch_off_all();
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = i + 1; j < 3; ++j)
+      EXPECT_GT(glm::length(slots[i] - slots[j]), 6) << i << " and " << j << " share a spot";
+
+  // Set off again from the slots: nobody is thrown about, and the next reset finds the same slots.
+  for (GameObject* rc : cars) rc->set_active(true);
+  float highest = 0;
+  for (int f = 0; f < 3 * 60; ++f) {
     fx.frames(1);
-    rc->set_active(false);
+    for (GameObject* rc : cars) highest = std::max(highest, rc->position().y);
   }
-  const Vec3 first = fx.play().RaceCar[0]->position();
-  EXPECT_EQ(fx.play().RaceCar[0]->name(), "RaceCar1");
-  EXPECT_LT(glm::length(first - (wp->position() + Vec3{-5, 0, -5})), 1e-3f);
-  for (std::size_t i = 1; i < 3; ++i)
-    EXPECT_LT(glm::length(fx.play().RaceCar[i]->position() - wp->position()), 1e-3f) << i;
-  EXPECT_GT(glm::dot(fx.play().RaceCar[1]->forward(), wp->forward()), 0.9999f);
+  EXPECT_LT(highest, 1.5f);
+  const auto again = switch_off_all();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(glm::length(again[i] - slots[i]), 1e-3f) << i;
 }
 
 TEST(VehicleAdditions, OpponentSlidesDoNotScoreForThePlayer) {

@@ -51,9 +51,61 @@ TEST_F(AiDriverTest, DrivesItsRouteWaypointByWaypoint) {
   ASSERT_TRUE(ai.finished());
   EXPECT_EQ(ai.waypoints_reached(), 4);
   for (float d : closest) EXPECT_LT(d, ai.reach_radius);
+  EXPECT_EQ(ai.recoveries(), 0) << "nothing was in its way";
   s.run(5.0);
   EXPECT_LT(car.speed_kmh(), 1.0f) << "at the end of the route it stops";
 }
+
+// A car put down nose to a wall, with its route going off to the side behind it: it cannot turn
+// out forwards, so it backs off, turns out and drives on to the end of its route.
+class AiStuckTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AiStuckTest, BacksOutFromAWallAndDrivesOnToItsWaypoint) {
+  CarScene s(GetParam());
+  CarController& car = s.car();
+  s.box("Wall", {0, 1, 3.0f}, {30, 2, 1});  // 0.35 m in front of the nose
+  auto& ai = car.object().add_component<AiDriver>();
+  GameObject& w = s.engine.create("Waypoint");
+  w.set_position({-25, 0, -4});
+  ai.waypoints = {&w};
+  ai.loop = false;
+  ai.target_speed_kmh = 40;
+  for (int i = 0; i < 25 * 60 && !ai.finished(); ++i) s.frames(1);
+  EXPECT_TRUE(ai.finished()) << "still " << flat_distance(car.object().position(), w.position())
+                             << " m away";
+  EXPECT_GE(ai.recoveries(), 1);
+  EXPECT_LT(flat_distance(car.object().position(), w.position()), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AiStuckTest,
+                         ::testing::Values(VehicleSettings::drift, VehicleSettings::simulator,
+                                           VehicleSettings::fun),
+                         [](const auto& info) { return "mode" + std::to_string(info.param); });
+
+// On a straight leg the car keeps to its lane beside the waypoints' line.
+class AiLaneTest : public AiDriverTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AiLaneTest, KeepsItsLaneBesideTheLine) {
+  ai.waypoints = {ai.waypoints[0]};  // (0, 0, 50): straight ahead, the car's line
+  GameObject& far = s.engine.create("Far");
+  far.set_position({0, 0, 150});
+  ai.waypoints.push_back(&far);
+  ai.loop = false;
+  ai.lane_offset_m = GetParam();
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i < 30 * 60 && !ai.finished(); ++i) {
+    s.frames(1);
+    const Vec3 p = car.object().position();
+    if (p.z > 70 && p.z < 130) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+  }
+  EXPECT_TRUE(ai.finished());
+  EXPECT_NEAR(lo, GetParam(), 0.5f);
+  EXPECT_NEAR(hi, GetParam(), 0.5f);
+  EXPECT_EQ(ai.recoveries(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, AiLaneTest, ::testing::Values(-4.0f, 4.0f),
+                         [](const auto& info) { return info.param < 0 ? "left" : "right"; });
 
 TEST_F(AiDriverTest, DrivesOnlyWhileItsCarControllerIsEnabled) {
   car.set_enabled(false);

@@ -74,6 +74,14 @@ float CarController::drift_angle_deg() const {
          kRad2Deg;
 }
 
+float CarController::full_lock_deg() const {
+  const HandlingParams& hp = VehicleSettings::current();
+  Rigidbody* rb = body();
+  const float v_fwd = rb ? glm::dot(rb->velocity(), object().forward()) : 0.0f;
+  return max_steer_deg * hp.steer_range /
+         (1 + hp.steer_falloff * std::max(0.0f, std::abs(v_fwd) * 3.6f) / 100);
+}
+
 int CarController::grounded_wheels() const {
   int n = 0;
   for (const auto& c : contacts_) n += c.grounded ? 1 : 0;
@@ -167,8 +175,7 @@ void CarController::fixed_update() {
   // follow part of the drift angle by themselves.
   steer_ = move_towards(steer_, std::clamp(input_.steer, -1.0f, 1.0f), steer_speed * dt);
   const float lock = max_steer_deg * hp.steer_range;
-  float angle =
-      steer_ * lock / (1 + hp.steer_falloff * std::max(0.0f, std::abs(v_fwd) * 3.6f) / 100);
+  float angle = steer_ * full_lock_deg();
   if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift_angle_deg();
   steer_angle_deg_ = std::clamp(angle, -lock, lock);
   const Quat steer_rot = angle_axis(steer_angle_deg_, up);

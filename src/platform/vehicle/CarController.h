@@ -73,6 +73,11 @@ class CarController : public Component {
   float drift_angle_deg() const;
   // The front wheels' current steering angle, degrees.
   float steer_angle_deg() const { return steer_angle_deg_; }
+  // The front wheels' angle, degrees, that a full steering input gives at the current speed in
+  // the current handling mode (before any counter-steer help).
+  float full_lock_deg() const;
+  // Distance between the front and the rear axle, m (known from the start).
+  float wheelbase() const { return wheelbase_; }
 
   // At once: no drive any more (the car rolls to a stop; no brake is applied).
   void engine_stop();
