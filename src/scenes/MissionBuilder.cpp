@@ -36,15 +36,22 @@ constexpr Vec4 kGift{0.85f, 0.15f, 0.2f, 1};
 constexpr Vec4 kRibbon{1.0f, 0.85f, 0.3f, 1};
 constexpr Vec4 kChaseBox{1.0f, 0.8f, 0.1f, 1};
 
-void build_timer(GameObject& env, const MissionData& m, const Vec3& begins,
-                 const std::vector<Timer::Target>& targets) {
-  GameObject& o = env.engine().create("Timer", &env);
-  o.set_tag("Timer");
-  o.set_position(begins);
+// A trigger volume standing on the ground at `at`, as a new child of the environment.
+GameObject& ground_trigger(GameObject& env, const std::string& name, const Vec3& at,
+                           const Vec3& size) {
+  GameObject& o = env.engine().create(name, &env);
+  o.set_position(at);
   auto& box = o.add_component<BoxCollider>();
   box.is_trigger = true;
-  box.size = m.timer->box_size;
-  box.center = {0, m.timer->box_size.y / 2, 0};
+  box.size = size;
+  box.center = {0, size.y / 2, 0};
+  return o;
+}
+
+void build_timer(GameObject& env, const MissionData& m, const Vec3& begins,
+                 const std::vector<Timer::Target>& targets) {
+  GameObject& o = ground_trigger(env, "Timer", begins, m.timer->box_size);
+  o.set_tag("Timer");
   auto& timer = o.add_component<Timer>();
   timer.CountDown = m.timer->allowance;
   timer.targets = targets;
@@ -53,12 +60,7 @@ void build_timer(GameObject& env, const MissionData& m, const Vec3& begins,
 // The destination: a pad with a tall beacon that can be seen over the roofs.
 void build_destination(GameObject& env, const MissionData& m) {
   const MissionDestination& d = *m.destination;
-  GameObject& o = env.engine().create("Mission_handler", &env);
-  o.set_position(d.position);
-  auto& box = o.add_component<BoxCollider>();
-  box.is_trigger = true;
-  box.size = d.size;
-  box.center = {0, d.size.y / 2, 0};
+  GameObject& o = ground_trigger(env, "Mission_handler", d.position, d.size);
   mesh_part(o, "pad", {0, 0.06f, 0}, MeshShape::cylinder, {d.size.x, 0.1f, d.size.z}, kDestination,
             0.9f);
   mesh_part(o, "beacon", {0, 20, 0}, MeshShape::cylinder, {1.2f, 40, 1.2f}, kDestination, 1.0f);
@@ -96,13 +98,8 @@ void build_checkpoints(GameObject& env, const MissionData& m) {
 void build_gifts(GameObject& env, const MissionData& m) {
   env.add_component<M3_manager>();
   for (std::size_t k = 0; k < m.gifts.size(); ++k) {
-    GameObject& g = env.engine().create("gift" + std::to_string(k), &env);
+    GameObject& g = ground_trigger(env, "gift" + std::to_string(k), m.gifts[k], {6, 4, 6});
     g.set_tag("LookAtTarget");
-    g.set_position(m.gifts[k]);
-    auto& box = g.add_component<BoxCollider>();
-    box.is_trigger = true;
-    box.size = {6, 4, 6};
-    box.center = {0, 2, 0};
     mesh_part(g, "parcel", {0, 0.8f, 0}, MeshShape::box, {1.4f, 1.4f, 1.4f}, kGift, 0.4f);
     mesh_part(g, "ribbon", {0, 0.8f, 0}, MeshShape::box, {1.5f, 1.5f, 0.3f}, kRibbon, 0.6f);
     g.add_component<gift>();
@@ -162,12 +159,7 @@ GameObject& build_opponent(GameObject& env, const MissionOpponent& o) {
 
 void build_distance(GameObject& env, const MissionData& m, const Vec3& begins,
                     GameObject* opponent) {
-  GameObject& o = env.engine().create("Distance_calculator", &env);
-  o.set_position(begins);
-  auto& box = o.add_component<BoxCollider>();
-  box.is_trigger = true;
-  box.size = m.distance->size;
-  box.center = {0, m.distance->size.y / 2, 0};
+  GameObject& o = ground_trigger(env, "Distance_calculator", begins, m.distance->size);
   auto& d = o.add_component<Distance_calculator>();
   d.Mission_no = m.distance->variant;
   d.opponent = opponent;
