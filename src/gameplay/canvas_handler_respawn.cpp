@@ -76,6 +76,7 @@ void canvas_handler::cancel_respawns() {
   cancel_invoke("respawn_for_restart");
   cancel_invoke("ChangePos");
   cancel_invoke("Black_screen_off");
+  if (water_behave) water_behave->cancel_respawn();
 }
 
 void canvas_handler::respawn_for_restart() {

@@ -5,6 +5,7 @@
 
 #include "gameplay/HudShortcuts.h"
 #include "gameplay/canvas_handler.h"
+#include "missions/fuel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Camera.h"
@@ -62,7 +63,7 @@ GameObject& stars_row(GameObject& parent, const std::string& field, std::array<G
   return row;
 }
 
-void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
+void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& fuel_obj) {
   GameObject& canvas = ui_canvas(e, "Canvas");
   GameObject& hud = ui_group(canvas, "GamePlay", full_screen());
   ctl.GamePlay = &hud;
@@ -254,10 +255,38 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   rate.set_active(false);
   ctl.Rate_us_popup_panel = &rate;
 
-  GameObject& fuel = ui_panel(canvas, "fuelEndPanel", {{0.5f, 0.5f}, {0, 0}, {600, 320}});
-  ui_text(fuel, "Text", "Out of fuel", {{0.5f, 0}, {0, 70}, {560, 60}}, 40, kDanger);
-  fuel.set_active(false);
-  ctl.fuelEndPanel = &fuel;
+  // The fuel-end panel: its children 0 and 5 are its buttons, shown once the gauge has refilled.
+  GameObject& fuel_end = ui_panel(canvas, "fuelEndPanel", {{0.5f, 0.5f}, {0, 0}, {600, 360}});
+  ui_button(fuel_end, "OnClickFuelFill", "Fill up", {{0.5f, 1}, {-130, -60}, {220, 70}}, fuel_obj,
+            "OnClickFuelFill", kAccent);
+  ui_text(fuel_end, "Text", "Out of fuel", {{0.5f, 0}, {0, 60}, {560, 60}}, 40, kDanger);
+  ui_image(fuel_end, "gauge_back", "panel", {{0.5f, 0}, {0, 150}, {420, 30}},
+           {0.15f, 0.15f, 0.18f, 1});
+  Image& panel_gauge = ui_image(fuel_end, "fill_img_on_panel", "panel",
+                                {{0.5f, 0}, {0, 150}, {420, 30}}, {1, 0.6f, 0.1f, 1});
+  panel_gauge.fill = ImageFill::horizontal;
+  ui_text(fuel_end, "refilling", "The tanker is on its way...", {{0.5f, 0}, {0, 205}, {560, 40}},
+          24);
+  ui_button(fuel_end, "Back_to_Garage", "Garage", {{0.5f, 1}, {130, -60}, {220, 70}}, ctl_obj,
+            "Back_to_Garage");
+  fuel_end.set_active(false);
+  ctl.fuelEndPanel = &fuel_end;
+
+  // The fuel gauge of the driving display.
+  GameObject& gauge = ui_group(hud, "fuel_bar", {{1, 0}, {-130, 110}, {220, 40}});
+  ui_text(gauge, "label", "Fuel", {{0, 0.5f}, {24, 0}, {60, 30}}, 20, kAccent);
+  ui_image(gauge, "back", "panel", {{0, 0.5f}, {125, 0}, {150, 16}}, {0.15f, 0.15f, 0.18f, 1});
+  Image& fill =
+      ui_image(gauge, "fill_Image", "panel", {{0, 0.5f}, {125, 0}, {150, 16}}, {1, 0.6f, 0.1f, 1});
+  fill.fill = ImageFill::horizontal;
+
+  auto& tank = fuel_obj.add_component<fuel>();
+  tank.fuel_bar = &gauge;
+  tank.Fuel_end_panel = &fuel_end;
+  tank.game_play = &hud;
+  tank.fill_Image = &fill;
+  tank.fill_img_on_panel = &panel_gauge;
+  tank.click = ctl.btn_click;
 
   GameObject& exit_track =
       ui_button(hud, "ExittrackBtn", "Exit track", {{1, 0.5f}, {-110, -120}, {180, 64}}, ctl_obj,
@@ -270,6 +299,7 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj) {
   ui_text(advert, "Text", "Advertisement", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 40);
   advert.set_active(false);
   ctl.loading_advert_panel = &advert;
+  fuel_obj.get_component<fuel>()->loading_advert_panel = &advert;
 
   GameObject& black = ui_panel(canvas, "blackScreen", full_screen(), {0, 0, 0, 1});
   black.set_active(false);
@@ -365,7 +395,9 @@ void build_gameplay_scene(Engine& e) {
 
   build_camera(e, ctl);
   build_minimap(e, ctl);
-  build_hud(e, ctl, ctl_obj);
+  // The fuel runs while the player is in the city.
+  GameObject& fuel_obj = e.create("fuel");
+  build_hud(e, ctl, ctl_obj, fuel_obj);
   build_missions(load_missions(assets_file("missions.json")), layout, city, ctl);
   build_race_cars(e, ctl, layout);
 }

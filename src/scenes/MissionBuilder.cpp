@@ -1,5 +1,6 @@
 #include "scenes/MissionBuilder.h"
 
+#include <cmath>
 #include <string>
 
 #include "gameplay/canvas_handler.h"
@@ -15,6 +16,7 @@
 #include "missions/checkPoint_course.h"
 #include "missions/gift.h"
 #include "missions/mission_assign.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,6 +27,7 @@
 #include "scenes/CarLights.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/MeshParts.h"
+#include "world/SplashEffect.h"
 
 namespace dravoline {
 
@@ -35,6 +38,7 @@ constexpr Vec4 kCheckpoint{0.2f, 0.75f, 1.0f, 1};
 constexpr Vec4 kGift{0.85f, 0.15f, 0.2f, 1};
 constexpr Vec4 kRibbon{1.0f, 0.85f, 0.3f, 1};
 constexpr Vec4 kChaseBox{1.0f, 0.8f, 0.1f, 1};
+constexpr Vec4 kSpray{0.85f, 0.93f, 1.0f, 0.8f};
 
 // A trigger volume standing on the ground at `at`, as a new child of the environment.
 GameObject& ground_trigger(GameObject& env, const std::string& name, const Vec3& at,
@@ -104,6 +108,34 @@ void build_gifts(GameObject& env, const MissionData& m) {
     mesh_part(g, "ribbon", {0, 0.8f, 0}, MeshShape::box, {1.5f, 1.5f, 0.3f}, kRibbon, 0.6f);
     g.add_component<gift>();
   }
+}
+
+// Where the car goes into the water: a burst of spray that rises and fades, removed at 0.5 s …
+const Template& splash_burst() {
+  static const Template t{"splash", [](GameObject& o) {
+                            o.set_tag("Splash");
+                            for (int k = 0; k < 5; ++k) {
+                              const float a = static_cast<float>(k) * 1.2566f;
+                              mesh_part(o, "spray" + std::to_string(k),
+                                        {std::cos(a) * 1.2f, 1.5f, std::sin(a) * 1.2f},
+                                        MeshShape::sphere, {1.2f, 2.2f, 1.2f}, kSpray, 0.3f);
+                            }
+                            o.add_component<SplashEffect>().life = 0.5;
+                          }};
+  return t;
+}
+
+// … and a ring of foam that spreads on the surface, removed at 1 s.
+const Template& splash_ring() {
+  static const Template t{
+      "split", [](GameObject& o) {
+        o.set_tag("Splash");
+        mesh_part(o, "foam", {0, 0.1f, 0}, MeshShape::cylinder, {4, 0.1f, 4}, kSpray, 0.2f);
+        auto& fx = o.add_component<SplashEffect>();
+        fx.life = 1.0;
+        fx.growth = 3;
+      }};
+  return t;
 }
 
 // The chase box that the mission copies, one at a time.
@@ -209,6 +241,10 @@ void build_missions(const MissionSet& missions, const CityLayout&, const CityObj
   if (city.water) {
     auto& water = city.water->add_component<Water_behave>();
     water.Respawn_Objects.assign(city.respawns.begin(), city.respawns.end());
+    water.splash = &splash_burst();
+    water.split = &splash_ring();
+    water.water_sound = make_clip("splash", 0.8);
+    water.blackScreen = ctl.blackScreen;
   }
 }
 

@@ -1,0 +1,160 @@
+#include "missions/Water_behave.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "gameplay/canvas_handler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace dravoline {
+
+namespace {
+
+// The mission number of a respawn point named "MStartPoint1" … "MStartPoint10", or -1.
+int point_mission(const std::string& name) {
+  constexpr std::string_view prefix = "MStartPoint";
+  if (name.rfind(prefix, 0) != 0) return -1;
+  int n = 0;
+  const char* first = name.data() + prefix.size();
+  const char* last = name.data() + name.size();
+  auto [ptr, ec] = std::from_chars(first, last, n);
+  if (ec != std::errc() || ptr != last || first == last || *first == '0') return -1;
+  return n - 1;
+}
+
+FollowCamera* follow_of(GameObject* camera) {
+  for (GameObject* o = camera; o; o = o->parent())
+    if (auto* f = o->get_component<FollowCamera>()) return f;
+  return nullptr;
+}
+
+}  // namespace
+
+void Water_behave::start() {
+  camera = engine().find_with_tag("MainCamera");
+  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
+  // The player's car is the play controller's: opponents have car controllers too.
+  if (Canvas_Handler) {
+    Player = Canvas_Handler->Player;
+    if (!blackScreen) blackScreen = Canvas_Handler->blackScreen;
+  }
+  if (blackScreen) blackScreen->set_active(false);
+}
+
+void Water_behave::set_follow(bool on) {
+  if (FollowCamera* f = follow_of(camera)) f->set_enabled(on);
+}
+
+void Water_behave::on_trigger_enter(Collider& other) {
+  if (!other.object().compare_tag("Player_collider")) return;
+  if (camera)
+    if (auto* source = follow_of(camera) ? follow_of(camera)->object().get_component<AudioSource>()
+                                         : camera->get_component<AudioSource>())
+      source->play_one_shot(water_sound, 0.7f);
+  const Vec3 at = other.object().position();
+  // A second fall before the first has finished leaves no effect of the first behind.
+  destroy_effects();
+  if (splash) splash_obj = &engine().instantiate(*splash, at, identity_quat());
+  if (split) slpit_obj = &engine().instantiate(*split, at, identity_quat());
+  set_follow(false);
+  if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
+  invoke("Off_splash", 0.5);
+  invoke("Off_split", 1.0);
+  if (canvas_handler::mission_continue && Canvas_Handler) {
+    Canvas_Handler->Mission_Failed_Fn();
+    Canvas_Handler->Mission_Failed_sound();
+  }
+}
+
+void Water_behave::destroy_effects() {
+  for (GameObject** fx : {&splash_obj, &slpit_obj}) {
+    if (*fx && !(*fx)->destroyed()) engine().destroy(**fx);
+    *fx = nullptr;
+  }
+}
+
+void Water_behave::Off_splash() {
+  if (splash_obj && !splash_obj->destroyed()) engine().destroy(*splash_obj);
+  splash_obj = nullptr;
+}
+
+void Water_behave::Off_split() {
+  // Only the effects of this fall: other "Splash" objects of the scene are not ours to remove.
+  destroy_effects();
+  if (blackScreen) blackScreen->set_active(true);
+  invoke("ReSpawn", 1.0);
+}
+
+void Water_behave::ReSpawn() {
+  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  if (!Player) return;
+  const Vec3 car = Player->position();
+  float nearest = std::numeric_limits<float>::max();
+  GameObject* chosen = nullptr;
+  const std::size_t n = std::min<std::size_t>(Respawn_Objects.size(), Dist.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!Respawn_Objects[i]) continue;
+    Dist[i] = glm::length(car - Respawn_Objects[i]->position());
+    // Ties stay with the earlier point.
+    if (Dist[i] < nearest) {
+      nearest = Dist[i];
+      chosen = Respawn_Objects[i];
+    }
+  }
+  if (!chosen) return;
+  adPos = Canvas_Handler ? Canvas_Handler->side_offset(point_mission(chosen->name()), 2)
+                         : Vec3{-10, 2, 0};
+  const Vec3 to = chosen->position() + adPos;
+  const Quat facing = look_rotation(glm::normalize(chosen->position() - to));
+  if (auto* body = Player->get_component<Rigidbody>())
+    body->teleport(to, facing);
+  else {
+    Player->set_position(to);
+    Player->set_rotation(facing);
+  }
+  if (FollowCamera* f = follow_of(camera)) f->snap();
+  invoke("blackscreenoff", 2.0);
+  set_follow(true);
+}
+
+void Water_behave::blackscreenoff() {
+  if (blackScreen) blackScreen->set_active(false);
+  if (Player)
+    if (auto* car = Player->get_component<CarController>()) car->engine_start();
+}
+
+void Water_behave::SweepEffects() {
+  for (GameObject* o : engine().find_all_with_tag("SplitSplash")) engine().destroy(*o);
+}
+
+void Water_behave::cancel_respawn() {
+  if (!is_invoking("Off_split") && !is_invoking("ReSpawn") && !is_invoking("blackscreenoff"))
+    return;
+  cancel_invoke("Off_splash");
+  cancel_invoke("Off_split");
+  cancel_invoke("ReSpawn");
+  cancel_invoke("blackscreenoff");
+  destroy_effects();
+  set_follow(true);
+}
+
+std::span<const Operation> Water_behave::operations() const {
+  static constexpr std::array ops{
+      op<&Water_behave::Off_splash>("Off_splash"),
+      op<&Water_behave::Off_split>("Off_split"),
+      op<&Water_behave::ReSpawn>("ReSpawn"),
+      op<&Water_behave::blackscreenoff>("blackscreenoff"),
+      op<&Water_behave::SweepEffects>("SweepEffects"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline

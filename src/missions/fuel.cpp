@@ -1,0 +1,156 @@
+#include "missions/fuel.h"
+
+#include <array>
+
+#include "ads/AdmobManager.h"
+#include "gameplay/canvas_handler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicle/CarController.h"
+
+namespace dravoline {
+
+namespace {
+CarController* car_of(GameObject* player) {
+  return player ? player->get_component<CarController>() : nullptr;
+}
+}  // namespace
+
+void fuel::on_create() {
+  if (Fuel_end_panel) Fuel_end_panel->set_active(false);
+}
+
+void fuel::start() {
+  invoke("look_up", 1.0);
+  Fill_fuel_start = false;
+}
+
+void fuel::look_up() {
+  // The play controller's car and camera: opponents have car controllers too.
+  if (auto* play = canvas_handler::instance) {
+    player = play->Player;
+    main_cam = play->MainCamera;
+  }
+}
+
+void fuel::on_enable() {
+  if (Fuel_end_panel) Fuel_end_panel->set_active(false);
+  count = kFullTank;
+  if (fill_Image) fill_Image->set_fill_amount(1);
+  if (fuel_bar) fuel_bar->set_active(true);
+  cancel_invoke("Timer_Start");
+  invoke_repeating("Timer_Start", 1.0, 1.0);
+  Load_admob();
+}
+
+void fuel::on_disable() {
+  cancel_invoke("Timer_Start");
+  count = kFullTank;
+  if (fill_Image) fill_Image->set_fill_amount(1);
+  if (fuel_bar && fuel_bar->active_self()) fuel_bar->set_active(false);
+}
+
+void fuel::set_panel_buttons(bool on) {
+  if (!Fuel_end_panel) return;
+  for (std::size_t k : {std::size_t{0}, std::size_t{5}})
+    if (GameObject* c = Fuel_end_panel->child(k)) c->set_active(on);
+}
+
+void fuel::set_minimap_view(bool on) {
+  if (auto* play = canvas_handler::instance)
+    if (play->minimap)
+      if (GameObject* view = play->minimap->child(1)) view->set_active(on);
+}
+
+bool fuel::panel_up() const {
+  const canvas_handler* play = canvas_handler::instance;
+  if (!play) return false;
+  for (const GameObject* p : {play->mission_Assign_panel, play->M_complete_Panel,
+                              play->M_failed_Panel, play->Pause_Panel})
+    if (p && p->active_self()) return true;
+  return false;
+}
+
+void fuel::Timer_Start() {
+  if (!object().active_in_hierarchy()) return;
+  // The tank holds while a mission runs: a mission's clock is no place for a refill and its ad.
+  if (canvas_handler::mission_continue) return;
+  if (count > 0) {
+    --count;
+    if (fill_Image) fill_Image->set_fill_amount(fill_Image->fill_amount() - kPerTick);
+    return;
+  }
+  set_minimap_view(false);
+  cancel_invoke("Timer_Start");
+  if (!player) look_up();
+  if (CarController* car = car_of(player)) car->engine_stop();
+  if (game_play) game_play->set_active(false);
+  if (Fuel_end_panel) Fuel_end_panel->set_active(true);
+  set_panel_buttons(false);
+  Fill_fuel_start = true;
+  if (fill_Image) fill_Image->set_fill_amount(0);
+  if (fill_img_on_panel) fill_img_on_panel->set_fill_amount(0);
+}
+
+void fuel::update() {
+  if (!Fill_fuel_start || !fill_Image) return;
+  fill_Image->set_fill_amount(fill_Image->fill_amount() +
+                              static_cast<float>(time().delta_time()) / 5);
+  if (fill_img_on_panel) fill_img_on_panel->set_fill_amount(fill_Image->fill_amount());
+  if (fill_Image->fill_amount() >= 1) fillfuel();
+}
+
+void fuel::fillfuel() {
+  set_panel_buttons(true);
+  Fill_fuel_start = false;
+}
+
+void fuel::OnClickFuelFill() {
+  if (main_cam)
+    if (auto* source = main_cam->get_component<AudioSource>()) source->play_one_shot(click, 1);
+  set_minimap_view(true);
+  // Under a mission, result or track panel the driving display stays hidden, and a car that a
+  // start zone stopped stays stopped until the panel lets it go.
+  const bool covered = panel_up();
+  if (game_play && !covered) game_play->set_active(true);
+  if (Fuel_end_panel) Fuel_end_panel->set_active(false);
+  if (!covered)
+    if (CarController* car = car_of(player)) car->engine_start();
+  count = kFullTank;
+  cancel_invoke("Timer_Start");
+  invoke_repeating("Timer_Start", 1.0, 1.0);
+  show_admob();
+}
+
+void fuel::Load_admob() {
+  if (auto* ads = AdmobManager::instance) ads->RequestInterstitial(false);
+}
+
+void fuel::show_admob() {
+  auto* ads = AdmobManager::instance;
+  if (!ads || !ads->IsInterstitialReady()) return;
+  if (loading_advert_panel) loading_advert_panel->set_active(true);
+  start_routine(wait_advert());
+}
+
+Routine fuel::wait_advert() {
+  co_await wait_seconds{2};
+  if (auto* ads = AdmobManager::instance) ads->ShowInterstitial();
+  co_await wait_seconds{1};
+  if (loading_advert_panel) loading_advert_panel->set_active(false);
+  co_await wait_seconds{3};
+  Load_admob();
+}
+
+std::span<const Operation> fuel::operations() const {
+  static constexpr std::array ops{
+      op<&fuel::Timer_Start>("Timer_Start"), op<&fuel::OnClickFuelFill>("OnClickFuelFill"),
+      op<&fuel::Load_admob>("Load_admob"),   op<&fuel::show_admob>("show_admob"),
+      op<&fuel::fillfuel>("fillfuel"),       op<&fuel::look_up>("look_up"),
+  };
+  return ops;
+}
+
+}  // namespace dravoline
