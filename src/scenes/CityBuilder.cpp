@@ -11,6 +11,7 @@
 #include "scenes/MeshParts.h"
 #include "world/ActiveFire.h"
 #include "world/Heli_rotate.h"
+#include "world/WorldBounds.h"
 
 namespace dravoline {
 
@@ -40,6 +41,46 @@ GameObject& zone_marker(GameObject& parent, const std::string& name, const Vec3&
   return zone;
 }
 
+constexpr float kWallHeight = 6, kWallThickness = 4;
+
+// A wall along one side of an area, its inner face on the area's edge, from `bottom` up to the
+// wall's height: thick enough that a car at full speed cannot pass through it in one step.
+void edge_wall(GameObject& parent, const std::string& name, const WorldBounds::Area& a, char side,
+               float bottom) {
+  const float h = kWallHeight - bottom, y = bottom + h / 2, t = kWallThickness;
+  const float w = a.x1 - a.x0 + 2 * t, d = a.z1 - a.z0 + 2 * t;
+  const float cx = (a.x0 + a.x1) / 2, cz = (a.z0 + a.z1) / 2;
+  switch (side) {
+    case 'w':
+      solid_box(parent, name, {a.x0 - t / 2, y, cz}, {t, h, d}, kFence);
+      break;
+    case 'e':
+      solid_box(parent, name, {a.x1 + t / 2, y, cz}, {t, h, d}, kFence);
+      break;
+    case 's':
+      solid_box(parent, name, {cx, y, a.z0 - t / 2}, {w, h, t}, kFence);
+      break;
+    default:
+      solid_box(parent, name, {cx, y, a.z1 + t / 2}, {w, h, t}, kFence);
+      break;
+  }
+}
+
+// The world ends at walls a player can see: round the city (its south side the harbour basin's
+// far sea wall, its east and west walls running down to the basin's floor) and round each drift
+// track's surroundings, which the city reaches only by the tracks' entry and exit points.
+void build_edges(GameObject& city, const CityLayout& c) {
+  GameObject& edge = city.engine().create("world_edge", &city);
+  const std::vector<WorldBounds::Area> areas = play_areas(c);
+  const float floor = c.harbour.water_level - c.harbour.water_depth - 0.5f;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const std::string n = i == 0 ? "city" : "track" + std::to_string(i);
+    const float bottom = i == 0 ? floor : -1;
+    for (char side : {'w', 'e', 's', 'n'})
+      edge_wall(edge, n + "_wall_" + side, areas[i], side, bottom);
+  }
+}
+
 void build_streets(GameObject& city, const CityLayout& c) {
   const CityGrid& g = c.grid;
   const float w = g.east() - g.west(), d = g.north() - g.south();
@@ -53,18 +94,7 @@ void build_streets(GameObject& city, const CityLayout& c) {
   }
   const float z0 = c.harbour.quay_z;
   solid_box(city, "ground", {(x0 + x1) / 2, -0.5f, (z0 + z1) / 2}, {x1 - x0, 1, z1 - z0}, kGrass);
-  // Invisible walls at the edge of the world, the harbour basin included.
-  const float zs = z0 - c.harbour.length, cx = (x0 + x1) / 2, cz = (zs + z1) / 2;
-  GameObject& edge = city.engine().create("world_edge", &city);
-  const std::array<std::pair<Vec3, Vec3>, 4> walls{{{{x0, 0, cz}, {1, 60, z1 - zs}},
-                                                    {{x1, 0, cz}, {1, 60, z1 - zs}},
-                                                    {{cx, 0, z1}, {x1 - x0, 60, 1}},
-                                                    {{cx, 0, zs}, {x1 - x0, 60, 1}}}};
-  for (std::size_t i = 0; i < walls.size(); ++i) {
-    GameObject& wall = city.engine().create("wall" + std::to_string(i), &edge);
-    wall.set_local_position(walls[i].first);
-    wall.add_component<BoxCollider>().size = walls[i].second;
-  }
+  build_edges(city, c);
   GameObject& streets = city.engine().create("streets", &city);
   for (int i = 0; i <= g.blocks_x; ++i)
     mesh_part(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z},
@@ -139,9 +169,13 @@ void build_ramps(GameObject& city, const CityLayout& c) {
     GameObject& ramp = city.engine().create("ramp" + std::to_string(i), &ramps);
     ramp.set_position(r.position);
     ramp.set_euler_angles({0, r.yaw, 0});
-    // The slab rises towards the ramp's forward end.
-    solid_box(ramp, "slab", {0, r.height / 2 - 0.15f, 0}, {r.width, 0.3f, run},
-              {0.85f, 0.45f, 0.1f, 1}, 0, -slope);
+    // A solid wedge: one thick box tilted so that its top face rises from the ground at the back
+    // to the ramp's height at the front, and deep enough that its steep front face and its sides
+    // reach into the ground. Nothing is left under it for a car to drive into.
+    const float a = slope * kDeg2Rad;
+    const float thick = r.height / std::cos(a) + 0.5f;
+    solid_box(ramp, "wedge", {0, r.height / 2 - thick / 2 * std::cos(a), thick / 2 * std::sin(a)},
+              {r.width, thick, run}, {0.85f, 0.45f, 0.1f, 1}, 0, -slope);
   }
 }
 
@@ -151,8 +185,9 @@ void build_harbour(GameObject& city, const CityLayout& c, CityObjects& out) {
   const float x = (c.grid.east() + c.grid.west()) / 2;
   // Ground stops at the quay; the harbour basin lies below it, south of the city.
   solid_box(harbour, "quay", {x, -0.5f, h.quay_z + 1}, {h.width, 1.0f, 2}, kConcrete);
-  solid_box(harbour, "quay_wall", {x, (h.water_level - 1) / 2, h.quay_z},
-            {h.width, -h.water_level + 1, 1}, kConcrete);
+  // The quay wall reaches the basin's floor; the basin's sides and far end are the city's walls.
+  const float floor = h.water_level - h.water_depth;
+  solid_box(harbour, "quay_wall", {x, floor / 2, h.quay_z}, {h.width, -floor, 1}, kConcrete);
   solid_box(harbour, "seabed", {x, h.water_level - h.water_depth, h.quay_z - h.length / 2},
             {h.width, 1, h.length}, {0.3f, 0.28f, 0.22f, 1});
   GameObject& water = city.engine().create("water", &harbour);
@@ -252,6 +287,26 @@ GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& p
   add_mesh(o, MeshShape::box, size, color);
   o.add_component<BoxCollider>().size = size;
   return o;
+}
+
+std::vector<WorldBounds::Area> play_areas(const CityLayout& c) {
+  const CityGrid& g = c.grid;
+  const Harbour& h = c.harbour;
+  const float mid = (g.east() + g.west()) / 2;
+  const float half = std::max((g.east() - g.west()) / 2 + kCityVerge, h.width / 2);
+  std::vector<WorldBounds::Area> out{
+      {mid - half, h.quay_z - h.length, mid + half, g.north() + kCityVerge}};
+  for (const DriftTrack& t : c.tracks)
+    out.push_back({t.center.x - t.size.x / 2 - kTrackVerge, t.center.z - t.size.y / 2 - kTrackVerge,
+                   t.center.x + t.size.x / 2 + kTrackVerge,
+                   t.center.z + t.size.y / 2 + kTrackVerge});
+  return out;
+}
+
+void build_world_bounds(Engine& e, const CityLayout& layout, const CityObjects& city) {
+  auto& bounds = e.create("WorldBounds").add_component<WorldBounds>();
+  bounds.areas = play_areas(layout);
+  bounds.respawn_points.assign(city.respawns.begin(), city.respawns.end());
 }
 
 CityObjects build_city(Engine& e, const CityLayout& c) {

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "scenes/CityLayout.h"
+#include "world/WorldBounds.h"
 
 namespace dravoline {
 
@@ -25,6 +27,15 @@ struct CityObjects {
 };
 
 CityObjects build_city(Engine& engine, const CityLayout& layout);
+
+// The walled areas of the world: the city with its harbour basin first, then each drift track's
+// surroundings. The city's walls stand kCityVerge beyond its outermost streets, a track's
+// kTrackVerge beyond its fence (room for its bay).
+inline constexpr float kCityVerge = 34, kTrackVerge = 30;
+std::vector<WorldBounds::Area> play_areas(const CityLayout& layout);
+
+// The safety net that puts a car that left the world back at the nearest respawn point.
+void build_world_bounds(Engine& engine, const CityLayout& layout, const CityObjects& city);
 
 // A solid box with a look and a collider, for scene code.
 GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& position,

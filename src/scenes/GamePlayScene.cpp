@@ -400,6 +400,7 @@ void build_gameplay_scene(Engine& e) {
   build_hud(e, ctl, ctl_obj, fuel_obj);
   build_missions(load_missions(assets_file("missions.json")), layout, city, ctl);
   build_race_cars(e, ctl, layout);
+  build_world_bounds(e, layout, city);
 }
 
 }  // namespace dravoline

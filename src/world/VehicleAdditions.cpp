@@ -1,15 +1,24 @@
 #include "world/VehicleAdditions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "gameplay/canvas_handler.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WheelContact.h"
 
 namespace dravoline {
+
+namespace {
+constexpr float kResetProbe = 60;        // above the tallest building
+constexpr float kResetClearance = 0.5f;  // the car's origin above the surface: wheels just clear
+}  // namespace
 
 void VehicleAdditions::on_create() {
   controller_ = object().get_component<CarController>();
@@ -23,9 +32,21 @@ void VehicleAdditions::on_destroy() {
 
 void VehicleAdditions::reset_car() {
   GameObject& car = object();
-  const float yaw = car.euler_angles().y;
-  car.set_euler_angles({0, yaw + 10, 0});
-  car.set_position(car.position() + Vec3{0, 3, 0});
+  const float yaw = car.euler_angles().y + 10;
+  Vec3 at = car.position() + Vec3{0, 3, 0};
+  Rigidbody* body = car.get_component<Rigidbody>();
+  // Set down on top of whatever the car stands in or under (a ramp, a building, another car),
+  // found from above the tallest building, so that no reset leaves it inside something.
+  if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
+    const Vec3 from{at.x, std::max(car.position().y, 0.0f) + kResetProbe, at.z};
+    if (auto hit = world->raycast(from, {0, -1, 0}, kResetProbe + 80, body))
+      at.y = hit->point.y + kResetClearance;
+  }
+  // At rest: a reset that kept the spin or the speed would throw the car straight back in.
+  if (body)
+    body->teleport(at, quat_from_euler({0, yaw, 0}));
+  else
+    car.set_euler_angles({0, yaw, 0}), car.set_position(at);
 }
 
 void VehicleAdditions::SimulatorPlay() {

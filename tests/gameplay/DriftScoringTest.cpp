@@ -184,7 +184,7 @@ TEST(DriftScoring, ARealSlideOnRealPhysicsScoresAndIsCredited) {
   fx.seconds(2.2);
   ASSERT_EQ(VehicleSettings::handling_mode(), VehicleSettings::drift);
   CarController& car = *fx.play().player_controller();
-  car.body()->teleport({-300, 0.5f, 220}, identity_quat());  // open ground north of the city
+  car.body()->teleport({-20, 0.5f, -236}, identity_quat());  // the open square by the harbour
   fx.frames(5);
   test::DriftDriver driver(45, 40);
   float top_speed = 0, max_slip = 0, max_amount = 0;

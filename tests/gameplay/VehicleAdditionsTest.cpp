@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/PlayFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/CarController.h"
@@ -14,23 +15,45 @@ namespace {
 
 using test::PlayFixture;
 
-TEST(VehicleAdditions, ResetCarStandsATippedCarUprightTurnedTenDegreesAndHigherKeepingItsSpeed) {
+// Wherever the car is caught (on its side in the open, sunk into a ramp, inside a building), the
+// reset stands it upright on top of what it was in, turned 10 degrees, at rest, and it stays there.
+TEST(VehicleAdditions, ResetCarSetsTheCarUprightOnTopOfWhatItStandsInAtRest) {
   PlayFixture fx;
   fx.frames(2);
   GameObject& car = *fx.play().Player;
   Rigidbody& body = *car.get_component<Rigidbody>();
-  body.teleport({-300, 1, 220}, quat_from_euler({0, 90, 90}));  // on its side, facing +x
-  body.set_velocity({3, 0, 1});
-  const Vec3 before = car.position();
-  fx.play().ResetCar();
-  const Vec3 e = car.euler_angles();
-  EXPECT_NEAR(e.x, 0, 1e-3f);
-  EXPECT_NEAR(e.y, 100, 1e-3f);
-  EXPECT_NEAR(e.z, 0, 1e-3f);
-  EXPECT_NEAR(car.position().y, before.y + 3, 1e-4f);
-  EXPECT_NEAR(car.position().x, before.x, 1e-4f);
-  fx.frames(1);
-  EXPECT_NEAR(body.velocity().x, 3, 0.1f) << "still moving as before";
+  auto top_of = [&](const char* path) {
+    const GameObject& o = *fx.engine().find(path);
+    return o.position().y + o.get_component<BoxCollider>()->size.y / 2;
+  };
+  const GameObject& ramp = *fx.engine().find("city/ramps/ramp0");
+  const GameObject& building = *fx.engine().find("city/blocks/block_0_0/building0");
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float surface;
+  };
+  for (const Case& c : {Case{"in the open", {0, 1, -184}, 0},
+                        Case{"inside a ramp", ramp.position() + Vec3{0, 0.2f, 0}, 1.2f},
+                        Case{"inside a building", building.position(),
+                             top_of("city/blocks/block_0_0/building0")}}) {
+    body.teleport(c.at, quat_from_euler({0, 90, 90}));  // on its side, facing +x
+    body.set_velocity({3, 0, 1});
+    body.set_angular_velocity({0, 2, 1});
+    fx.play().ResetCar();
+    const Vec3 e = car.euler_angles();
+    EXPECT_NEAR(e.x, 0, 1e-3f) << c.what;
+    EXPECT_NEAR(e.y, 100, 1e-3f) << c.what;
+    EXPECT_NEAR(e.z, 0, 1e-3f) << c.what;
+    EXPECT_NEAR(car.position().x, c.at.x, 1e-4f) << c.what;
+    EXPECT_NEAR(car.position().y, c.surface + 0.5f, 0.05f) << c.what;
+    fx.frames(1);
+    EXPECT_LT(glm::length(body.velocity()), 0.5f) << c.what;
+    EXPECT_LT(glm::length(body.angular_velocity()), 0.5f) << c.what;
+    fx.seconds(1);
+    EXPECT_GT(car.position().y, c.surface - 0.5f) << c.what << ": sank into it";
+    EXPECT_GT(glm::dot(car.up(), Vec3{0, 1, 0}), 0.95f) << c.what;
+  }
 }
 
 TEST(VehicleAdditions, AHandlingSwitchOnAnyCarChangesEveryCar) {
