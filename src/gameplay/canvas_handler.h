@@ -189,6 +189,11 @@ class canvas_handler : public Component {
   // mission data. A mission whose own count uses that display (gifts, the follow's largest gap)
   // does not.
   std::array<bool, 10> counts_drift{false, true, true, true, true, true, true, true, true, false};
+  // The car is on a drift track (its exit button is up); leaving it by any way ends the track's
+  // music, its button and the siren's pause, as the exit does.
+  bool on_track() const;
+  void end_track_state();
+
   // A mission number that the scene's arrays have a zone and an environment for.
   bool valid_mission(int n) const {
     return n >= 0 && n < static_cast<int>(M_Assign_obj.size()) &&
@@ -218,10 +223,6 @@ class canvas_handler : public Component {
   void set_group(int group, bool on);
   // Shows the track's start controls or the mission's in the panel's start group.
   void show_start_form(bool for_track);
-  // The car is on a drift track (its exit button is up); leaving it by any way ends the track's
-  // music, its button and the siren's pause, as the exit does.
-  bool on_track() const;
-  void end_track_state();
   void cancel_respawns();
   bool panel_claimed_ = false;
 };

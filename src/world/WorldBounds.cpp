@@ -44,7 +44,7 @@ void WorldBounds::rescue(GameObject& car) {
     if (dist < best) best = dist, nearest = p;
   }
   if (!nearest) return;
-  const canvas_handler* play = canvas_handler::instance;
+  canvas_handler* play = canvas_handler::instance;
   const int mission = point_mission(nearest->name());
   const Vec3 offset = play ? play->side_offset(mission, 1) : Vec3{-10, 1, 0};
   const Vec3 at = nearest->position() + offset;
@@ -55,6 +55,8 @@ void WorldBounds::rescue(GameObject& car) {
     body->teleport(at, quat_from_euler({0, yaw, 0}));
   else
     car.set_position(at), car.set_euler_angles({0, yaw, 0});
+  // Set down in the city: a track left this way ends as its exit would end it.
+  if (play && play->on_track()) play->end_track_state();
   char line[160];
   std::snprintf(line, sizeof line, "Car out of the world at (%.1f, %.1f, %.1f), back at %s", from.x,
                 from.y, from.z, nearest->name().c_str());
