@@ -47,6 +47,7 @@ struct Plan {
   std::vector<Vec2> average_approach = {};
   Vec2 average_leave = {0, 0};
   Vec2 destination = {0, 0};
+  Vec2 average_corner = {0, 0};  // the average player's turn on the way there
 };
 
 const std::vector<Plan>& plans() {
@@ -63,20 +64,22 @@ const std::vector<Plan>& plans() {
        {{0, -164}, {10, -138}, {230, -138}, {230, 230}},
        {{-46, -138}, {-46, 130}},
        {20, 230},
-       {230, 230}},
-      // Mission 5, the race: the same square for the good player, the block west of it for the
-      // average one; the destination is the south-west corner.
+       {230, 230},
+       {125, 230}},
+      // Mission 5, the race: the same square for the good player, the block west of the zone for
+      // the average one (clear of the harbour road); the destination is the south-west corner.
       {4,
        -1,
        {{-138, -46}, {-138, -138}, {-20, -138}, {-20, -184}},
        {0, -184},
        20,
-       {{-138, -138}, {-46, -138}, {-46, -230}, {-138, -230}},
+       {{-138, -46}, {-138, -138}, {-230, -138}, {-230, -46}},
        {0, -204},
        {{0, -204}, {-10, -230}, {-230, -230}},
-       {{-138, -46}, {-138, -130}},
-       {-100, -230},
-       {-230, -230}},
+       {{-138, -46}, {-138, -54}},
+       {-180, -138},
+       {-230, -230},
+       {-230, -138}},
       // Missions 7-9: round the island, then through the bay's opening.
       {6, 0, {}, {}, 0, {}, {-462, 75}, {{-462, 75}, {-468, 100}, {-489, 100}}},
       {7, 1, {}, {}, 0, {}, {462, -65}, {{462, -65}, {468, -90}, {489, -90}}},
@@ -139,7 +142,7 @@ Result play(const Plan& p, bool good) {
         glm::length(view.position - leave) < 10) {
       std::vector<Vec2> exit = p.exit;
       exit[0] = leave;
-      if (!good && p.track < 0) exit = {leave, p.destination};
+      if (!good && p.track < 0) exit = {leave, p.average_corner, p.destination};
       route.emplace(exit, LapPace{50, 20, 12});
       phase = Phase::leave;
     }
