@@ -181,6 +181,8 @@ class canvas_handler : public Component {
   // the respawns, with their own heights).
   Vec3 spawn_offset(int mission) const;
   Vec3 side_offset(int mission, float height) const;
+  // The mission number of a respawn point named "MStartPoint1" … "MStartPoint10", or -1.
+  static int respawn_point_mission(const std::string& name);
   // The side of each start zone the car is put on, a unit vector on the ground; filled by the
   // scene from the mission data, defaulting to the classic rule.
   std::array<Vec3, 10> spawn_side = classic_sides();

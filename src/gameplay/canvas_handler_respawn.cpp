@@ -14,10 +14,7 @@
 
 namespace dravoline {
 
-namespace {
-
-// The mission number of a respawn point named "MStartPoint1" … "MStartPoint10", or -1.
-int respawn_point_mission(const std::string& name) {
+int canvas_handler::respawn_point_mission(const std::string& name) {
   constexpr std::string_view prefix = "MStartPoint";
   if (name.rfind(prefix, 0) != 0) return -1;
   int n = 0;
@@ -27,8 +24,6 @@ int respawn_point_mission(const std::string& name) {
   if (ec != std::errc() || ptr != last || first == last || *first == '0') return -1;
   return n - 1;
 }
-
-}  // namespace
 
 FollowCamera* canvas_handler::follow_camera() const {
   return MainCamera ? MainCamera->get_component<FollowCamera>() : nullptr;

@@ -1,7 +1,6 @@
 #include "missions/Water_behave.h"
 
 #include <array>
-#include <charconv>
 #include <limits>
 #include <string>
 
@@ -17,18 +16,6 @@
 namespace dravoline {
 
 namespace {
-
-// The mission number of a respawn point named "MStartPoint1" … "MStartPoint10", or -1.
-int point_mission(const std::string& name) {
-  constexpr std::string_view prefix = "MStartPoint";
-  if (name.rfind(prefix, 0) != 0) return -1;
-  int n = 0;
-  const char* first = name.data() + prefix.size();
-  const char* last = name.data() + name.size();
-  auto [ptr, ec] = std::from_chars(first, last, n);
-  if (ec != std::errc() || ptr != last || first == last || *first == '0') return -1;
-  return n - 1;
-}
 
 FollowCamera* follow_of(GameObject* camera) {
   for (GameObject* o = camera; o; o = o->parent())
@@ -110,7 +97,8 @@ void Water_behave::ReSpawn() {
     }
   }
   if (!chosen) return;
-  adPos = Canvas_Handler ? Canvas_Handler->side_offset(point_mission(chosen->name()), 2)
+  adPos = Canvas_Handler ? Canvas_Handler->side_offset(
+                               canvas_handler::respawn_point_mission(chosen->name()), 2)
                          : Vec3{-10, 2, 0};
   const Vec3 to = chosen->position() + adPos;
   const Quat facing = look_rotation(glm::normalize(chosen->position() - to));

@@ -1,6 +1,5 @@
 #include "world/WorldBounds.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,20 +9,6 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace dravoline {
-
-namespace {
-
-// "MStartPoint7" stands at the start zone of mission 6.
-int point_mission(const std::string& name) {
-  constexpr std::string_view prefix = "MStartPoint";
-  int n = 0;
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
-  const char* first = name.data() + prefix.size();
-  const auto [end, ec] = std::from_chars(first, name.data() + name.size(), n);
-  return ec == std::errc{} && end == name.data() + name.size() ? n - 1 : -1;
-}
-
-}  // namespace
 
 bool WorldBounds::outside(const Vec3& p) const {
   if (p.y < floor_y) return true;
@@ -45,7 +30,7 @@ void WorldBounds::rescue(GameObject& car) {
   }
   if (!nearest) return;
   canvas_handler* play = canvas_handler::instance;
-  const int mission = point_mission(nearest->name());
+  const int mission = canvas_handler::respawn_point_mission(nearest->name());
   const Vec3 offset = play ? play->side_offset(mission, 1) : Vec3{-10, 1, 0};
   const Vec3 at = nearest->position() + offset;
   const Vec3 to = nearest->position() - at;
