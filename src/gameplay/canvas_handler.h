@@ -196,6 +196,9 @@ class canvas_handler : public Component {
   bool on_track() const;
   void end_track_state();
 
+  // The camera's follow controller (on MainCamera), or null.
+  FollowCamera* follow_camera() const;
+
   // A mission number that the scene's arrays have a zone and an environment for.
   bool valid_mission(int n) const {
     return n >= 0 && n < static_cast<int>(M_Assign_obj.size()) &&
@@ -215,7 +218,6 @@ class canvas_handler : public Component {
   void play_click();
   void play_once(const ClipRef& clip);
   void set_minimap_canvas(bool on);
-  FollowCamera* follow_camera() const;
   void set_follow(bool on);
   void engine_start();
   void engine_stop();

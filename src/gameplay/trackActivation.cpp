@@ -28,8 +28,7 @@ void trackActivation::on_trigger_enter(Collider& other) {
   if (!ctl || !ctl->mission_panel_free()) return;
   ctl->claim_mission_panel();
   ctl->Mission_Assign_sound();
-  if (ctl->MainCamera)
-    if (auto* follow = ctl->MainCamera->get_component<FollowCamera>()) follow->set_enabled(false);
+  if (FollowCamera* follow = ctl->follow_camera()) follow->set_enabled(false);
   if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
   invoke("Lateron", 2.0);
 }

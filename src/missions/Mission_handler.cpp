@@ -52,11 +52,7 @@ void Mission_handler::on_trigger_enter(Collider& other) {
       invoke("M_Fail", 1.0);
     }
   }
-  for (GameObject* o = camera; o; o = o->parent())
-    if (auto* follow = o->get_component<FollowCamera>()) {
-      follow->set_enabled(false);
-      break;
-    }
+  if (FollowCamera* follow = Canvas_Handler->follow_camera()) follow->set_enabled(false);
   if (auto* car = other.object().root().get_component<CarController>()) {
     car->engine_running = false;
     car->throttle_input = 0;

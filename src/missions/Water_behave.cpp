@@ -15,16 +15,6 @@
 
 namespace dravoline {
 
-namespace {
-
-FollowCamera* follow_of(GameObject* camera) {
-  for (GameObject* o = camera; o; o = o->parent())
-    if (auto* f = o->get_component<FollowCamera>()) return f;
-  return nullptr;
-}
-
-}  // namespace
-
 void Water_behave::start() {
   camera = engine().find_with_tag("MainCamera");
   Canvas_Handler = engine().find_object_of_type<canvas_handler>();
@@ -36,16 +26,20 @@ void Water_behave::start() {
   if (blackScreen) blackScreen->set_active(false);
 }
 
+FollowCamera* Water_behave::follow() const {
+  return Canvas_Handler ? Canvas_Handler->follow_camera() : nullptr;
+}
+
 void Water_behave::set_follow(bool on) {
-  if (FollowCamera* f = follow_of(camera)) f->set_enabled(on);
+  if (FollowCamera* f = follow()) f->set_enabled(on);
 }
 
 void Water_behave::on_trigger_enter(Collider& other) {
   if (!other.object().compare_tag("Player_collider")) return;
-  if (camera)
-    if (auto* source = follow_of(camera) ? follow_of(camera)->object().get_component<AudioSource>()
-                                         : camera->get_component<AudioSource>())
-      source->play_one_shot(water_sound, 0.7f);
+  // The camera rig's source plays the game's one-shot sounds.
+  GameObject* rig = follow() ? &follow()->object() : camera;
+  if (rig)
+    if (auto* source = rig->get_component<AudioSource>()) source->play_one_shot(water_sound, 0.7f);
   const Vec3 at = other.object().position();
   // A second fall before the first has finished leaves no effect of the first behind.
   destroy_effects();
@@ -108,7 +102,7 @@ void Water_behave::ReSpawn() {
     Player->set_position(to);
     Player->set_rotation(facing);
   }
-  if (FollowCamera* f = follow_of(camera)) f->snap();
+  if (FollowCamera* f = follow()) f->snap();
   invoke("blackscreenoff", 2.0);
   set_follow(true);
 }

@@ -13,6 +13,7 @@
 
 namespace dravoline {
 
+class FollowCamera;
 class GameObject;
 class canvas_handler;
 struct Template;
@@ -46,6 +47,7 @@ class Water_behave : public Component {
   std::span<const Operation> operations() const override;
 
  private:
+  FollowCamera* follow() const;
   void set_follow(bool on);
   void destroy_effects();
 };

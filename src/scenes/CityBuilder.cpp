@@ -30,12 +30,7 @@ constexpr Vec4 kTrackZone{0.2f, 0.9f, 1.0f, 0.6f};
 // A glowing disc on the ground with a trigger volume above it.
 GameObject& zone_marker(GameObject& parent, const std::string& name, const Vec3& pos,
                         const Vec4& color) {
-  GameObject& zone = parent.engine().create(name, &parent);
-  zone.set_position(pos);
-  auto& trigger = zone.add_component<BoxCollider>();
-  trigger.is_trigger = true;
-  trigger.size = {8, 4, 8};
-  trigger.center = {0, 2, 0};
+  GameObject& zone = ground_trigger(parent, name, pos, {8, 4, 8});
   mesh_part(zone, "marker", {0, 0.05f, 0}, MeshShape::cylinder, {8, 0.1f, 8}, color, 0.8f);
   mesh_part(zone, "beam", {0, 3, 0}, MeshShape::cylinder, {0.6f, 6, 0.6f}, color, 1.0f);
   return zone;
@@ -279,6 +274,17 @@ void build_tracks(GameObject& city, const CityLayout& c, CityObjects& out) {
 
 }  // namespace
 
+GameObject& ground_trigger(GameObject& parent, const std::string& name, const Vec3& position,
+                           const Vec3& size) {
+  GameObject& o = parent.engine().create(name, &parent);
+  o.set_position(position);
+  auto& box = o.add_component<BoxCollider>();
+  box.is_trigger = true;
+  box.size = size;
+  box.center = {0, size.y / 2, 0};
+  return o;
+}
+
 GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& position,
                       const Vec3& size, const Vec4& color, float yaw, float pitch) {
   GameObject& o = parent.engine().create(name, &parent);
@@ -350,12 +356,7 @@ CityObjects build_city(Engine& e, const CityLayout& c) {
     rot.back_rotor = &back;
   }
   for (std::size_t i = 0; i < c.fires.size(); ++i) {
-    GameObject& fire = e.create("fire" + std::to_string(i), &props);
-    fire.set_position(c.fires[i]);
-    auto& near = fire.add_component<BoxCollider>();
-    near.is_trigger = true;
-    near.size = {30, 6, 30};
-    near.center = {0, 3, 0};
+    GameObject& fire = ground_trigger(props, "fire" + std::to_string(i), c.fires[i], {30, 6, 30});
     GameObject& flames = e.create("flames", &fire);
     mesh_part(flames, "flame_core", {0, 1.2f, 0}, MeshShape::cone, {2.2f, 2.6f, 2.2f},
               {1, 0.45f, 0.05f, 1}, 1);

@@ -37,6 +37,10 @@ std::vector<WorldBounds::Area> play_areas(const CityLayout& layout);
 // The safety net that puts a car that left the world back at the nearest respawn point.
 void build_world_bounds(Engine& engine, const CityLayout& layout, const CityObjects& city);
 
+// A trigger volume standing on the ground at `position`, as a new child of `parent`.
+GameObject& ground_trigger(GameObject& parent, const std::string& name, const Vec3& position,
+                           const Vec3& size);
+
 // A solid box with a look and a collider, for scene code.
 GameObject& solid_box(GameObject& parent, const std::string& name, const Vec3& position,
                       const Vec3& size, const Vec4& color, float yaw = 0, float pitch = 0);

@@ -40,18 +40,6 @@ constexpr Vec4 kRibbon{1.0f, 0.85f, 0.3f, 1};
 constexpr Vec4 kChaseBox{1.0f, 0.8f, 0.1f, 1};
 constexpr Vec4 kSpray{0.85f, 0.93f, 1.0f, 0.8f};
 
-// A trigger volume standing on the ground at `at`, as a new child of the environment.
-GameObject& ground_trigger(GameObject& env, const std::string& name, const Vec3& at,
-                           const Vec3& size) {
-  GameObject& o = env.engine().create(name, &env);
-  o.set_position(at);
-  auto& box = o.add_component<BoxCollider>();
-  box.is_trigger = true;
-  box.size = size;
-  box.center = {0, size.y / 2, 0};
-  return o;
-}
-
 void build_timer(GameObject& env, const MissionData& m, const Vec3& begins,
                  const std::vector<Timer::Target>& targets) {
   GameObject& o = ground_trigger(env, "Timer", begins, m.timer->box_size);
