@@ -1,10 +1,12 @@
 #include "app/Game.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 #include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
+#include "app/SaveNotice.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -46,6 +48,7 @@ Game::Game(const GameOptions& options)
   ads.headless = options.headless;
   e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
   e.add_system<PhysicsWorld>(e);
+  e.add_system<SaveNotice>(e, std::cerr);
 
   register_game_scenes(e);
   register_runner_test_scene(e);
@@ -65,6 +68,7 @@ std::string Game::first_scene() const {
 
 void Game::start() {
   engine_->start(first_scene());
+  engine_->system<SaveNotice>()->update();  // seen from the first frame on
 }
 
 }  // namespace dravoline

@@ -169,7 +169,7 @@ struct ScenarioRunner::Impl {
   std::vector<Touch> touches;
   // A scripted driver at the wheel of the player's car, asked once a frame.
   std::function<CarInput(const autodrive::CarView&)> driver;
-  std::size_t log_mark = 0;
+  std::uint64_t log_mark = 0;
   std::size_t opened_mark = 0;
 
   explicit Impl(ScenarioRunner& runner) : r(runner), e(runner.game_.engine()) {}
@@ -273,10 +273,12 @@ struct ScenarioRunner::Impl {
     for (auto& rec : e.audio().take_recent())
       sounds.push_back({{"clip", rec.clip}, {"source", rec.source}, {"volume", rec.volume}});
     s["sounds"] = sounds;
-    const auto& lines = e.log().lines();
-    s["log"] = std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(log_mark),
-                                        lines.end());
-    log_mark = lines.size();
+    std::uint64_t dropped = 0;
+    std::vector<std::string> log = e.log().since(log_mark, &dropped);
+    if (dropped > 0)
+      log.insert(log.begin(), "(" + std::to_string(dropped) + " earlier log lines not kept)");
+    s["log"] = std::move(log);
+    log_mark = e.log().written();
     const auto& opened = e.urls().opened();
     s["opened"] = std::vector<std::string>(
         opened.begin() + static_cast<std::ptrdiff_t>(opened_mark), opened.end());
