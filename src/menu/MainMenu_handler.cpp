@@ -34,8 +34,10 @@ void MainMenu_handler::on_create() {
   engine().time().set_time_scale(1);
   auto& prefs = engine().prefs();
   Player_no = prefs.get_int(keys::kPlayerNo, keys::kPlayerNoDefault);
-  if (Player_no >= 0 && Player_no < static_cast<int>(cars.size()))
-    cars[Player_no]->set_active(true);
+  // A stored car outside the roster shows car 0, as the play scene drives it; the store keeps
+  // what it holds until the player selects a car.
+  if (Player_no < 0 || Player_no >= static_cast<int>(cars.size())) Player_no = 0;
+  if (!cars.empty()) cars[Player_no]->set_active(true);
   engine().screen().never_sleep = true;
   Player_in_Garage = true;
   // Raise the count to the guaranteed 35 without taking away videos credited above it.
@@ -85,6 +87,7 @@ void MainMenu_handler::on_destroy() {
 }
 
 void MainMenu_handler::Load_next_Scene() {
+  if (async) return;
   async = engine().load_scene_async("GamePlay");
   async->allow_scene_activation = false;
 }
@@ -92,6 +95,8 @@ void MainMenu_handler::Load_next_Scene() {
 void MainMenu_handler::Start_panel_off() {
   startpanel->set_active(false);
   MainMenu_Panel->set_active(true);
+  // The refresh at start ran while the panel was hidden, when the video progress is skipped.
+  Vehical_lock();
 }
 
 void MainMenu_handler::update() {
@@ -119,7 +124,13 @@ void MainMenu_handler::update() {
 }
 
 void MainMenu_handler::allow_play_scene() {
-  if (async) async->allow_scene_activation = true;
+  // Play before the background load began starts it now rather than waiting for a load that
+  // would come up held back.
+  if (!async) {
+    cancel_invoke("Load_next_Scene");
+    Load_next_Scene();
+  }
+  async->allow_scene_activation = true;
   Laoding_panel->set_active(true);
   engine().log().write(std::string("allowSceneActivation ") +
                        (async && async->allow_scene_activation ? "True" : "False"));
@@ -153,6 +164,7 @@ void MainMenu_handler::Quit() {
     engine().time().set_time_scale(1);
     Quit_panel->set_active(false);
     MainMenu_Panel->set_active(true);
+    Vehical_lock();
   } else {
     engine().time().set_time_scale(0);
     Quit_panel->set_active(true);
@@ -244,6 +256,7 @@ void MainMenu_handler::Purchase_vehical() {
       car_select_button->set_active(true);
       prefs.set_int(keys::buy_car_key(n), keys::kBuyCarBought);
       prefs.set_int(keys::kDriftCount, points - price);
+      Vehical_lock();  // the label reads "Owned" at once
     }
   }
   show_cash();
@@ -272,7 +285,10 @@ void MainMenu_handler::WatchVideoAd() {
 void MainMenu_handler::Reward() {
   auto& prefs = engine().prefs();
   prefs.set_int(keys::kTotalWatchedVideos,
-                prefs.get_int(keys::kTotalWatchedVideos, keys::kTotalWatchedVideosDefault) + 1);
+                keys::saturating_add(prefs.get_int(keys::kTotalWatchedVideos,
+                                                   keys::kTotalWatchedVideosDefault),
+                                     1));
+  Vehical_lock();
 }
 
 void MainMenu_handler::play_button_sound() {

@@ -24,14 +24,21 @@ namespace {
 
 using namespace ui_colors;
 
-// Opens the ad test panel with a developer key (F9), or from the start when the setting says so.
+// The developers' ad test panel: open from the start when the setting asks for it, and then F9
+// hides and shows it. Without the setting a player's build never shows it.
 class AdTestPanelToggle : public Component {
  public:
   GameObject* panel = nullptr;
-  void start() override { panel->set_active(engine().settings().get_bool("ads.test_panel")); }
-  void update() override {
-    if (input().key_down("f9")) panel->set_active(!panel->active_self());
+  void start() override {
+    enabled_ = engine().settings().get_bool("ads.test_panel");
+    panel->set_active(enabled_);
   }
+  void update() override {
+    if (enabled_ && input().key_down("f9")) panel->set_active(!panel->active_self());
+  }
+
+ private:
+  bool enabled_ = false;
 };
 
 void build_room(Engine& e) {
@@ -175,7 +182,7 @@ void build_garage_scene(Engine& e) {
   ui_text(splash, "subtitle", "Police drift city", {{0.5f, 0.5f}, {0, 50}, {700, 50}}, 34);
   menu.startpanel = &splash;
 
-  // The developers' ad test panel, hidden until F9 or the ads.test_panel setting opens it.
+  // The developers' ad test panel, only with the ads.test_panel setting.
   GameObject& tester = ui_panel(canvas, "AdmobTestCall", {{0, 0.5f}, {170, 0}, {300, 560}});
   auto& test_call = tester.add_component<AdmobTestCall>();
   test_call.sceneToLoad = "GamePlay";

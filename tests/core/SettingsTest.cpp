@@ -42,6 +42,9 @@ TEST(SettingsTest, FileOverridesDefaultsAndRejectsUnknownKeysAndWrongTypesByName
   write_file(file, R"({"ads.show_time_s": "5"})");
   EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
               AllOf(HasSubstr("\"ads.show_time_s\""), HasSubstr("a number")));
+  write_file(file, R"({"store.host": "play.example.org/store"})");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
+              AllOf(HasSubstr(file.string()), HasSubstr("\"store.host\" must be a host name")));
   EXPECT_THAT(error_of([&] { Settings().load_file(dir / "missing.json"); }),
               HasSubstr("missing.json"));
 }
@@ -95,8 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"ads.load_delay_s\" must be a number"},
         OverrideCase{"ads.show_time_s=inf", "ads.show_time_s", std::nullopt,
                      "\"ads.show_time_s\" must be a number"},
-        OverrideCase{"store.host=a=b", "store.host", "a=b"},  // only the first = splits
-        OverrideCase{"store.host=", "store.host", ""},
+        OverrideCase{"ads.app_id=a=b", "ads.app_id", "a=b"},  // only the first = splits
+        OverrideCase{"ads.app_id=", "ads.app_id", ""},
+        // The store host goes into addresses: a host name (and port) only.
+        OverrideCase{"store.host=store.example-1.org", "store.host", "store.example-1.org"},
+        OverrideCase{"store.host=127.0.0.1:8080", "store.host", "127.0.0.1:8080"},
+        OverrideCase{"store.host=", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a.org/x?id=1", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=https://a.org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a..org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=-a.org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a.org:0", "", std::nullopt, "\"store.host\" must be a host name"},
         OverrideCase{"store.hots=x", "", std::nullopt, "unknown setting \"store.hots\""},
         OverrideCase{"store.host", "", std::nullopt, "KEY=VALUE"},
         OverrideCase{"=x", "", std::nullopt, "KEY=VALUE"}));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "ads/AdmobManager.h"
 #include "menu/MainMenu_handler.h"
 #include "platform/ads_sdk/RewardedVideo.h"
@@ -99,6 +102,88 @@ TEST(Menu, TheVisitRaisesTheVideoCountTo35WithoutLoweringIt) {
     fx.start();
     EXPECT_EQ(fx.engine().prefs().get_int("TotalWatchedVideos", 0), expected) << stored;
   }
+}
+
+TEST(Menu, AStoredCarOutsideTheRosterShowsCarZeroAndIsNotWrittenBack) {
+  for (int stored : {10, 12, -1, 1000000}) {
+    GameFixture fx;
+    fx.engine().prefs().set_int("PlayerNo", stored);
+    const std::string n = std::to_string(stored);
+    EXPECT_EQ(fx.run("wait 7\n"
+                     "expect active cars0\n"
+                     "expect text Price_text = free\n"
+                     "press Next\nexpect active cars1\n"
+                     "press Previous\npress Previous\nexpect active cars9\n"
+                     "press Next\n"
+                     "expect pref PlayerNo = " + n + "\n"
+                     "press OnClick_Play\nwait 4\nexpect scene = GamePlay\n"
+                     "expect pref PlayerNo = " + n + "\n"),
+              ScenarioRunner::kPassed)
+        << stored << "\n" << fx.err();
+  }
+  // Select stores the car on show, and only that.
+  GameFixture fx;
+  fx.engine().prefs().set_int("PlayerNo", 12);
+  EXPECT_EQ(fx.run("wait 7\npress car_select_button\nexpect pref PlayerNo = 0\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, CountsAddedToStopAtTheLimitInsteadOfWrapping) {
+  const std::string max = std::to_string(std::numeric_limits<int>::max());
+  GameFixture fx;
+  EXPECT_EQ(fx.run("set-pref TotalWatchedVideos int " + max + "\n"
+                   "set-pref DriftCount int " + max + "\n"
+                   "wait 7\n"
+                   "call MainMenu_handler Reward\n"
+                   "expect pref TotalWatchedVideos = " + max + "\n"
+                   "press Next\npress Next\npress Next\npress Next\npress Next\n"
+                   "expect text Price_text = Owned\n"
+                   "expect text Cash_text = " + max + "\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, TheVideoProgressIsFilledWhenShownAndAfterAPurchaseOrAReward) {
+  GameFixture fx;
+  ASSERT_EQ(fx.run("set-pref PlayerNo int 4\n"
+                   "set-pref DriftCount int 10000\n"
+                   "wait 7\n"
+                   "expect text VideosToWatch = Watch 40 videos to unlock\n"
+                   "expect text VideosWatched = 35/40\n"
+                   "call MainMenu_handler Reward\n"
+                   "expect text VideosWatched = 36/40\n"
+                   "press buy_button\n"
+                   "expect text Price_text = Owned\n"
+                   "expect text Cash_text = 0\n"
+                   "expect inactive video_unlock\n"
+                   "expect active car_select_button\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, PlayBeforeTheBackgroundLoadStartedStillReachesTheCity) {
+  GameFixture fx({"ads.fail_loads=true"});
+  EXPECT_EQ(fx.run("call MainMenu_handler OnClick_Play\n"
+                   "wait 1\n"
+                   "expect scene = GamePlay\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, TheAdTestPanelOpensOnlyWithItsSetting) {
+  {
+    GameFixture fx;
+    EXPECT_EQ(fx.run("wait 7\nexpect inactive AdmobTestCall\nkey f9\nframes 2\n"
+                     "expect inactive AdmobTestCall\n"),
+              ScenarioRunner::kPassed)
+        << fx.err();
+  }
+  GameFixture fx({"ads.test_panel=true"});
+  EXPECT_EQ(fx.run("wait 7\nexpect active AdmobTestCall\nkey f9\nframes 2\n"
+                   "expect inactive AdmobTestCall\nkey f9\nframes 2\nexpect active AdmobTestCall\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
 }
 
 }  // namespace

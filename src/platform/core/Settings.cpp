@@ -21,6 +21,45 @@ const char* kind_name(const nlohmann::json& v) {
   return "a string";
 }
 
+// A host name as an address takes it: dot-separated labels of letters, digits and '-' (not at a
+// label's ends), with an optional port. Anything else (a path, a query, a scheme, nothing at
+// all) would be pasted into the addresses the game opens.
+bool is_host_name(std::string_view host) {
+  if (auto colon = host.rfind(':'); colon != std::string_view::npos) {
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    long n = 0;
+    for (char c : port) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 65535) return false;
+    host = host.substr(0, colon);
+  }
+  if (host.empty() || host.size() > 253) return false;
+  std::size_t label = 0;
+  for (std::size_t i = 0; i <= host.size(); ++i) {
+    const char c = i < host.size() ? host[i] : '.';
+    if (c == '.') {
+      if (label == 0 || label > 63 || host[i - 1] == '-') return false;
+      label = 0;
+      continue;
+    }
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    (c == '-' && label > 0);
+    if (!ok) return false;
+    ++label;
+  }
+  return true;
+}
+
+// Checks a value beyond its type, where the game builds something from it.
+void check_value(const std::string& key, const nlohmann::json& value) {
+  if (key == "store.host" && !is_host_name(value.get<std::string>()))
+    throw SettingsError("setting \"store.host\" must be a host name such as play.google.com, got \"" +
+                        value.get<std::string>() + "\"");
+}
+
 }  // namespace
 
 Settings::Settings() {
@@ -60,6 +99,11 @@ void Settings::load_file(const std::filesystem::path& file) {
     if (!same_kind(it->second, value))
       throw SettingsError(file.string() + ": setting \"" + key + "\" must be " +
                           kind_name(it->second));
+    try {
+      check_value(key, value);
+    } catch (const SettingsError& e) {
+      throw SettingsError(file.string() + ": " + e.what());
+    }
     it->second = value;
   }
 }
@@ -89,6 +133,7 @@ void Settings::apply_override(std::string_view assignment) {
       throw SettingsError("setting \"" + key + "\" must be a number");
     }
   } else {
+    check_value(key, text);
     it->second = text;
   }
 }
@@ -114,6 +159,7 @@ void Settings::set(std::string_view key, nlohmann::json value) {
   if (it == values_.end()) throw SettingsError("unknown setting \"" + std::string(key) + "\"");
   if (!same_kind(it->second, value))
     throw SettingsError("setting \"" + std::string(key) + "\" must be " + kind_name(it->second));
+  check_value(it->first, value);
   it->second = std::move(value);
 }
 
