@@ -18,6 +18,7 @@ void TouchDriving::update() {
     in.brake = held(brake) ? 1.0f : 0.0f;
     in.steer = (held(right) ? 1.0f : 0.0f) - (held(left) ? 1.0f : 0.0f);
     in.handbrake = held(handbrake) ? 1.0f : 0.0f;
+    in.assisted = true;
     car->set_external_input(in);
     holding_ = true;
   } else if (holding_) {

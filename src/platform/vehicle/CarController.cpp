@@ -34,7 +34,41 @@ float lateral_curve(float slip_deg, const HandlingParams& p, float slide_grip) {
   return lerp(1.0f, slide_grip, t);
 }
 
+// Assisted steering by speed (km/h): the share of the lock a held key reaches, and the rate at
+// which the wheel turns in (input units per second). Between rows the values are interpolated.
+struct SteerRow {
+  float kmh, lock_share, rate;
+};
+constexpr std::array<SteerRow, 6> kAssistedSteering{{
+    {0, 1.0f, 5.0f},
+    {30, 0.95f, 4.0f},
+    {60, 0.7f, 2.8f},
+    {90, 0.42f, 1.8f},
+    {120, 0.26f, 1.2f},
+    {180, 0.16f, 0.8f},
+}};
+
+template <float SteerRow::*Field>
+float steer_table(float kmh) {
+  kmh = std::abs(kmh);
+  if (kmh <= kAssistedSteering.front().kmh) return kAssistedSteering.front().*Field;
+  for (std::size_t i = 1; i < kAssistedSteering.size(); ++i) {
+    const SteerRow& a = kAssistedSteering[i - 1];
+    const SteerRow& b = kAssistedSteering[i];
+    if (kmh <= b.kmh) return lerp(a.*Field, b.*Field, (kmh - a.kmh) / (b.kmh - a.kmh));
+  }
+  return kAssistedSteering.back().*Field;
+}
+
 }  // namespace
+
+float CarController::assisted_lock_share(float kmh) {
+  return steer_table<&SteerRow::lock_share>(kmh);
+}
+
+float CarController::assisted_steer_rate(float kmh) {
+  return steer_table<&SteerRow::rate>(kmh);
+}
 
 namespace {
 const std::array<Operation, 3> kCarOperations = {
@@ -153,6 +187,7 @@ CarInput CarController::gather_input() const {
   in.steer = keys.axis("Horizontal");
   in.throttle = keys.axis("Vertical");
   in.handbrake = keys.key_held("space") ? 1.0f : 0.0f;
+  in.assisted = true;
   return in;
 }
 
@@ -173,9 +208,19 @@ void CarController::fixed_update() {
 
   // Steering: rate-limited, less lock at speed, and (in the assisted modes) the front wheels
   // follow part of the drift angle by themselves.
-  steer_ = move_towards(steer_, std::clamp(input_.steer, -1.0f, 1.0f), steer_speed * dt);
+  const float wanted_steer = std::clamp(input_.steer, -1.0f, 1.0f);
+  float steer_rate = steer_speed;
+  float lock_share = 1;
+  if (input_.assisted) {
+    const float kmh = std::abs(v_fwd) * 3.6f;
+    // Turning in eases with speed; letting go (or turning the other way) comes back quickly.
+    const bool returning = std::abs(wanted_steer) < std::abs(steer_) || wanted_steer * steer_ < 0;
+    steer_rate = returning ? steer_return_speed : assisted_steer_rate(kmh);
+    lock_share = assisted_lock_share(kmh);
+  }
+  steer_ = move_towards(steer_, wanted_steer, steer_rate * dt);
   const float lock = max_steer_deg * hp.steer_range;
-  float angle = steer_ * full_lock_deg();
+  float angle = steer_ * full_lock_deg() * lock_share;
   if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift_angle_deg();
   steer_angle_deg_ = std::clamp(angle, -lock, lock);
   const Quat steer_rot = angle_axis(steer_angle_deg_, up);

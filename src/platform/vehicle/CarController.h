@@ -46,6 +46,7 @@ class CarController : public Component {
   float damper = 3000;             // N s/m per wheel
   float max_steer_deg = 35;
   float steer_speed = 6;  // steering input units per second
+  float steer_return_speed = 8;  // units per second back towards the centre (assisted input)
   Drive drive = Drive::rear;
   float engine_power_kw = 150;
   float max_drive_force = 7500;  // N, all driven wheels together
@@ -76,6 +77,12 @@ class CarController : public Component {
   // The front wheels' angle, degrees, that a full steering input gives at the current speed in
   // the current handling mode (before any counter-steer help).
   float full_lock_deg() const;
+  // Assisted steering (a person's keys, pads or stick): the share of full_lock_deg() that a
+  // held full input reaches at `kmh`, and how fast (input units per second) the wheel turns in
+  // there. Both fall with speed, so a tap at motorway speed nudges the heading instead of
+  // throwing the car into a slide, while at town speeds the car still turns sharply.
+  static float assisted_lock_share(float kmh);
+  static float assisted_steer_rate(float kmh);
   // Distance between the front and the rear axle, m (known from the start).
   float wheelbase() const { return wheelbase_; }
 
