@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,27 @@ const char* kind_name(const nlohmann::json& v) {
   if (v.is_boolean()) return "true or false";
   if (v.is_number()) return "a number";
   return "a string";
+}
+
+// The numeric settings' ranges: seconds of the ad stand-in, never negative, at most an hour.
+struct Range {
+  const char* key;
+  double lo, hi;
+};
+constexpr Range kRanges[] = {
+    {"ads.load_delay_s", 0, 3600},
+    {"ads.show_time_s", 0, 3600},
+};
+
+// Empty when `v` suits `key`, else what it must be.
+std::string out_of_range(const std::string& key, double v) {
+  for (const Range& r : kRanges)
+    if (key == r.key && !(v >= r.lo && v <= r.hi)) {
+      std::ostringstream o;
+      o << "setting \"" << key << "\" must be a number from " << r.lo << " to " << r.hi;
+      return o.str();
+    }
+  return {};
 }
 
 }  // namespace
@@ -60,6 +82,9 @@ void Settings::load_file(const std::filesystem::path& file) {
     if (!same_kind(it->second, value))
       throw SettingsError(file.string() + ": setting \"" + key + "\" must be " +
                           kind_name(it->second));
+    if (value.is_number())
+      if (auto why = out_of_range(key, value.get<double>()); !why.empty())
+        throw SettingsError(file.string() + ": " + why);
     it->second = value;
   }
 }
@@ -80,14 +105,14 @@ void Settings::apply_override(std::string_view assignment) {
     else
       throw SettingsError("setting \"" + key + "\" must be true or false");
   } else if (it->second.is_number()) {
-    try {
-      std::size_t used = 0;
-      double v = std::stod(text, &used);
-      if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
-      it->second = v;
-    } catch (const std::exception&) {
+    // Decimal only: no hexadecimal, no spaces, no sign-less infinities.
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
       throw SettingsError("setting \"" + key + "\" must be a number");
-    }
+    if (auto why = out_of_range(key, v); !why.empty()) throw SettingsError(why);
+    it->second = v;
   } else {
     it->second = text;
   }
@@ -114,6 +139,9 @@ void Settings::set(std::string_view key, nlohmann::json value) {
   if (it == values_.end()) throw SettingsError("unknown setting \"" + std::string(key) + "\"");
   if (!same_kind(it->second, value))
     throw SettingsError("setting \"" + std::string(key) + "\" must be " + kind_name(it->second));
+  if (value.is_number())
+    if (auto why = out_of_range(std::string(key), value.get<double>()); !why.empty())
+      throw SettingsError(why);
   it->second = std::move(value);
 }
 
