@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Settings.h"
+
 namespace dravoline {
 
 const char* const kUsage =
@@ -37,12 +39,19 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--scenario") {
       if (!value(i, a, c.scenario)) return {std::nullopt, "--scenario needs a FILE"};
     } else if (a == "--data-dir") {
-      if (!value(i, a, c.data_dir)) return {std::nullopt, "--data-dir needs a DIR"};
+      // An empty name would quietly mean the player's own folder.
+      if (!value(i, a, c.data_dir) || c.data_dir.empty())
+        return {std::nullopt, "--data-dir needs a DIR"};
     } else if (a == "--scene") {
       if (!value(i, a, c.scene)) return {std::nullopt, "--scene needs a NAME"};
     } else if (a == "--set") {
       if (!value(i, a, v) || v.find('=') == std::string::npos || v.front() == '=')
         return {std::nullopt, "--set needs KEY=VALUE"};
+      try {
+        Settings().apply_override(v);  // the key and its value's kind and range, before anything runs
+      } catch (const SettingsError& e) {
+        return {std::nullopt, std::string("--set ") + v + ": " + e.what()};
+      }
       c.settings.push_back(v);
     } else if (a == "--screenshot") {
       if (!value(i, a, c.screenshot)) return {std::nullopt, "--screenshot needs a FILE"};

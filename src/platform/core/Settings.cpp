@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,27 @@ const char* kind_name(const nlohmann::json& v) {
   if (v.is_boolean()) return "true or false";
   if (v.is_number()) return "a number";
   return "a string";
+}
+
+// The numeric settings' ranges: seconds of the ad stand-in, never negative, at most an hour.
+struct Range {
+  const char* key;
+  double lo, hi;
+};
+constexpr Range kRanges[] = {
+    {"ads.load_delay_s", 0, 3600},
+    {"ads.show_time_s", 0, 3600},
+};
+
+// Empty when `v` suits `key`, else what it must be.
+std::string out_of_range(const std::string& key, double v) {
+  for (const Range& r : kRanges)
+    if (key == r.key && !(v >= r.lo && v <= r.hi)) {
+      std::ostringstream o;
+      o << "setting \"" << key << "\" must be a number from " << r.lo << " to " << r.hi;
+      return o.str();
+    }
+  return {};
 }
 
 // A host name as an address takes it: dot-separated labels of letters, digits and '-' (not at a
@@ -58,6 +80,8 @@ void check_value(const std::string& key, const nlohmann::json& value) {
   if (key == "store.host" && !is_host_name(value.get<std::string>()))
     throw SettingsError("setting \"store.host\" must be a host name such as play.google.com, got \"" +
                         value.get<std::string>() + "\"");
+  if (value.is_number())
+    if (auto why = out_of_range(key, value.get<double>()); !why.empty()) throw SettingsError(why);
 }
 
 }  // namespace
@@ -124,14 +148,14 @@ void Settings::apply_override(std::string_view assignment) {
     else
       throw SettingsError("setting \"" + key + "\" must be true or false");
   } else if (it->second.is_number()) {
-    try {
-      std::size_t used = 0;
-      double v = std::stod(text, &used);
-      if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
-      it->second = v;
-    } catch (const std::exception&) {
+    // Decimal only: no hexadecimal, no spaces, no sign-less infinities.
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
       throw SettingsError("setting \"" + key + "\" must be a number");
-    }
+    if (auto why = out_of_range(key, v); !why.empty()) throw SettingsError(why);
+    it->second = v;
   } else {
     check_value(key, text);
     it->second = text;
