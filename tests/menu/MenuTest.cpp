@@ -5,6 +5,7 @@
 
 #include "ads/AdmobManager.h"
 #include "menu/MainMenu_handler.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/ads_sdk/RewardedVideo.h"
 #include "platform/core/Camera.h"
 #include "platform/store/PrefsStore.h"
@@ -169,6 +170,44 @@ TEST(Menu, PlayBeforeTheBackgroundLoadStartedStillReachesTheCity) {
                    "expect scene = GamePlay\n"),
             ScenarioRunner::kPassed)
       << fx.err();
+}
+
+// Nobody closes an ad in these runs unless the test does: as in the window, an ad waits for a
+// person.
+TEST(Menu, TheInterstitialBeforeTheCityStaysUpUntilAPersonClosesIt) {
+  GameFixture fx({"ads.show_time_s=1000"});
+  ASSERT_EQ(fx.run("wait 7\npress OnClick_Play\nwait 4\nexpect scene = GamePlay\nwait 5\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+  auto* net = ads_sdk::AdNetworkSystem::of(fx.engine());
+  ASSERT_TRUE(net->active_overlay()) << "the play scene's new request took it off screen";
+  EXPECT_EQ(net->active_overlay()->format, ads_sdk::ActiveOverlay::Format::interstitial);
+  EXPECT_FALSE(fx.logged("HandleInterstitialClosed event received"));
+  EXPECT_TRUE(net->close_overlay());
+  fx.frames(1);
+  EXPECT_FALSE(net->active_overlay());
+  EXPECT_EQ(fx.log_count("HandleInterstitialClosed event received"), 1);
+}
+
+TEST(Menu, EscapeClosesAFullScreenAdAndNeverReachesTheGameUnderIt) {
+  GameFixture fx({"ads.show_time_s=1000"});
+  ASSERT_EQ(fx.run("wait 7\n"
+                   "press Next\npress Next\npress Next\npress Next\n"
+                   "press WatchVideoAd\n"
+                   "wait 0.5\n"
+                   "key escape\n"
+                   "frames 2\n"
+                   "expect inactive Quit_panel\n"
+                   "expect active MainMenu_Panel\n"
+                   "expect timescale = 1\n"
+                   "expect log HandleRewardBasedVideoClosed event received\n"
+                   "expect pref TotalWatchedVideos = 35\n"
+                   "key escape\n"
+                   "frames 1\n"
+                   "expect active Quit_panel\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+  EXPECT_FALSE(ads_sdk::AdNetworkSystem::of(fx.engine())->active_overlay());
 }
 
 TEST(Menu, TheAdTestPanelOpensOnlyWithItsSetting) {
