@@ -121,6 +121,64 @@ std::vector<float> splash() {
   return out;
 }
 
+// The engine's voice at its reference revs (3000 rpm: a four-cylinder's firing note, 100 Hz):
+// a pulse-like stack of harmonics with a little roughness. One second holds whole cycles of every
+// part, so it loops cleanly; the car audio plays it faster or slower with the revs.
+std::vector<float> engine_loop() {
+  std::vector<float> out = silence(1.0);
+  Noise n;
+  float rough = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double ph = kTau * 100 * t;
+    double s = 0;
+    for (int h = 1; h <= 6; ++h) s += std::sin(h * ph + 0.3 * h) / (h * 0.8 + 0.2);
+    s += 0.35 * std::sin(0.5 * ph);  // the crank's half order gives the rumble
+    rough += 0.2f * (n.next() - rough);
+    const double firing = 0.75 + 0.25 * std::sin(ph);  // the pulses shape the noise too
+    out[i] = static_cast<float>(0.22 * s * (0.9 + 0.25 * rough) + 0.08 * rough * firing);
+  }
+  return out;
+}
+
+// Tyres at the limit: a chord of high tones that wander in strength over noise. Whole cycles
+// of each tone in the second, so it loops cleanly.
+std::vector<float> tyre_squeal() {
+  std::vector<float> out = silence(1.0);
+  Noise n;
+  float band = 0, prev = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double wobble1 = 0.6 + 0.4 * std::sin(kTau * 3 * t);
+    const double wobble2 = 0.6 + 0.4 * std::sin(kTau * 5 * t + 1);
+    const double tones = wobble1 * std::sin(kTau * 1100 * t) + wobble2 * 0.7 * std::sin(kTau * 1370 * t) +
+                         0.4 * std::sin(kTau * 1650 * t);
+    const float white = n.next();
+    band += 0.35f * (white - band);  // a rough band-pass: low-passed, less its slow part
+    const float hiss = band - prev * 0.9f;
+    prev = band;
+    out[i] = static_cast<float>(0.3 * tones + 0.25 * hiss);
+  }
+  return out;
+}
+
+// A body hitting something: a low thump that drops in pitch, with a crunch of noise on top.
+std::vector<float> impact() {
+  std::vector<float> out = silence(0.45);
+  Noise n;
+  double phase = 0;
+  float low = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    phase += kTau * (55 + 70 * std::exp(-t * 18)) / kRate;
+    low += 0.25f * (n.next() - low);
+    const double env = std::min(1.0, t / 0.003) * std::min(1.0, (0.45 - t) / 0.03);
+    out[i] = static_cast<float>(env * (0.8 * std::exp(-t * 9) * std::sin(phase) +
+                                       0.5 * std::exp(-t * 30) * low));
+  }
+  return out;
+}
+
 // Four bars of 4/4 over a chord progression: a bass on each beat and an arpeggio in eighths.
 // Every note ends inside the loop, so the loop joins cleanly.
 std::vector<float> music(int root, std::array<int, 4> chords, double bpm, bool minor, int pattern) {
@@ -164,6 +222,9 @@ const std::vector<Entry>& table() {
        [] { return jingle({{-2, 1}, {-6, 1}, {-9, 1}, {-14, 3}}, 0.2, 1.4); }},
       {{"engine_start", 1.2, false}, engine_start},
       {{"splash", 0.8, false}, splash},
+      {{"engine_loop", 1.0, true}, engine_loop},
+      {{"tyre_squeal", 1.0, true}, tyre_squeal},
+      {{"impact", 0.45, false}, impact},
       {{"menu_music", 16 * 60.0 / 96, true}, [] { return music(-9, {0, 5, 7, 5}, 96, false, 0); }},
       {{"city_music", 16 * 60.0 / 120, true}, [] { return music(-7, {0, 8, 3, 10}, 120, true, 1); }},
       {{"track_music1", 16 * 60.0 / 140, true}, [] { return music(-4, {0, 3, 5, 3}, 140, true, 2); }},

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds, made from oscillators and noise by name (no recorded assets): the siren's
-// wail, the UI beep and click, the mission jingles, the engine start, the splash and the music
+// wail, the UI beep and click, the mission jingles, the engine start, the running engine, the
+// tyre squeal, the impact thud, the splash and the music
 // loops. Loops are built so that their end runs on into their start without a click.
 
 #include <optional>

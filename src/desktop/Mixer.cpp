@@ -1,10 +1,12 @@
 #include "desktop/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dravoline {
 
-void Mixer::play(const void* source, Samples samples, float volume, bool loop, bool one_shot) {
+void Mixer::play(const void* source, Samples samples, float volume, bool loop, bool one_shot,
+                 float pitch, float pan) {
   if (!samples || samples->empty()) return;
   std::lock_guard lock(mutex_);
   if (!one_shot)
@@ -15,7 +17,18 @@ void Mixer::play(const void* source, Samples samples, float volume, bool loop, b
     auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.one_shot; });
     voices_.erase(victim != voices_.end() ? victim : voices_.begin());
   }
-  voices_.push_back(Voice{source, std::move(samples), 0, volume, loop, one_shot, -1});
+  voices_.push_back(Voice{source, std::move(samples), 0, volume, loop, one_shot, -1,
+                          std::clamp(pitch, 0.05f, 8.0f), std::clamp(pan, -1.0f, 1.0f), volume, 0});
+}
+
+void Mixer::set_voice(const void* source, float volume, float pitch, float pan) {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.source == source && !v.one_shot && v.fade_left < 0) {
+      v.target_volume = std::max(volume, 0.0f);
+      v.pitch = std::clamp(pitch, 0.05f, 8.0f);
+      v.pan = std::clamp(pan, -1.0f, 1.0f);
+    }
 }
 
 void Mixer::stop(const void* source) {
@@ -34,28 +47,80 @@ std::size_t Mixer::voice_count() const {
   return voices_.size();
 }
 
-void Mixer::mix(float* out, std::size_t frames) {
-  std::fill(out, out + frames, 0.0f);
+float Mixer::level(const void* source) const {
   std::lock_guard lock(mutex_);
+  for (const Voice& v : voices_)
+    if (v.source == source && !v.one_shot && v.fade_left < 0) return v.level;
+  return 0;
+}
+
+void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
+  std::fill(out, out + frames * static_cast<std::size_t>(channels), 0.0f);
   for (Voice& v : voices_) {
     const std::vector<float>& s = *v.samples;
-    for (std::size_t i = 0; i < frames; ++i) {
-      if (v.position >= s.size()) {
+    const double size = static_cast<double>(s.size());
+    // Equal-power pan; a centred voice keeps its volume in each ear.
+    const float angle = (v.pan + 1) * 0.25f * 3.14159265f;
+    const float left = channels == 2 ? std::cos(angle) * 1.41421356f : 1.0f;
+    const float right = std::sin(angle) * 1.41421356f;
+    const float step = (v.target_volume - v.volume) / static_cast<float>(std::max<std::size_t>(frames, 1));
+    double sum_sq = 0;
+    std::size_t i = 0;
+    for (; i < frames; ++i) {
+      if (v.position >= size) {
         if (!v.loop) break;
-        v.position = 0;
+        v.position = std::fmod(v.position, size);
       }
       float gain = v.volume;
       if (v.fade_left >= 0) {
         if (v.fade_left == 0) break;
         gain *= static_cast<float>(v.fade_left--) / kFadeSamples;
       }
-      out[i] += s[v.position++] * gain;
+      const auto at = static_cast<std::size_t>(v.position);
+      const float frac = static_cast<float>(v.position - static_cast<double>(at));
+      float sample = s[at];
+      if (frac > 0) {
+        const std::size_t next = at + 1 < s.size() ? at + 1 : (v.loop ? 0 : at);
+        sample += (s[next] - sample) * frac;
+      }
+      const float x = sample * gain;
+      sum_sq += static_cast<double>(x) * x;
+      if (channels == 2) {
+        out[2 * i] += x * left;
+        out[2 * i + 1] += x * right;
+      } else {
+        out[i] += x;
+      }
+      v.position += v.pitch;
+      v.volume += step;
     }
+    v.volume = v.target_volume;
+    v.level = frames > 0 ? static_cast<float>(std::sqrt(sum_sq / static_cast<double>(frames))) : 0.0f;
   }
   std::erase_if(voices_, [](const Voice& v) {
-    return v.fade_left == 0 || (!v.loop && v.position >= v.samples->size());
+    return v.fade_left == 0 || (!v.loop && v.position >= static_cast<double>(v.samples->size()));
   });
+}
+
+void Mixer::mix(float* out, std::size_t frames) {
+  std::lock_guard lock(mutex_);
+  mix_voices(out, frames, 1);
   for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * listener_volume_, -1.0f, 1.0f);
+}
+
+void Mixer::mix_stereo(float* out, std::size_t frames) {
+  std::lock_guard lock(mutex_);
+  mix_voices(out, frames, 2);
+  const std::size_t n = frames * 2;
+  float peak = 0;
+  for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(out[i] * listener_volume_));
+  // The limiter comes down at once to what this block needs and lets go over about a second,
+  // so a crash over a revving engine and a siren dips the mix instead of clipping it.
+  const float needed = peak > kLimit ? kLimit / peak : 1.0f;
+  const float released = std::min(1.0f, limiter_gain_ + static_cast<float>(frames) / kSampleRate);
+  limiter_gain_ = std::min(needed, released);
+  const float g = listener_volume_ * limiter_gain_;
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i] * g, -kLimit, kLimit);
 }
 
 }  // namespace dravoline

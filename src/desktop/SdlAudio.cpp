@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 
 namespace dravoline {
@@ -13,16 +12,16 @@ std::unique_ptr<SdlAudio> SdlAudio::open(Log& log) {
     return nullptr;
   }
   auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
-  audio->clips_.preload();
+  audio->preload();
   SDL_AudioSpec want{};
   want.freq = Mixer::kSampleRate;
   want.format = AUDIO_F32SYS;
-  want.channels = 1;
+  want.channels = 2;
   want.samples = 1024;  // about 23 ms: short enough for UI sounds
   want.callback = &SdlAudio::callback;
   want.userdata = audio.get();
   SDL_AudioSpec got{};
-  // No allowed changes: SDL converts our mono float stream to whatever the device wants.
+  // No allowed changes: SDL converts our stereo float stream to whatever the device wants.
   audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
   if (audio->device_ == 0) {
     log.write(std::string("Sound off: ") + SDL_GetError());
@@ -40,15 +39,8 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
-  audio->mixer_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+  audio->mixer().mix_stereo(reinterpret_cast<float*>(stream),
+                           static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
-
-void SdlAudio::play(const AudioSource& source, const ClipRef& clip, float volume, bool loop,
-                    bool one_shot) {
-  if (!clip) return;
-  mixer_.play(&source, clips_.samples_for(*clip), volume, loop, one_shot);
-}
-
-void SdlAudio::stop(const AudioSource& source) { mixer_.stop(&source); }
 
 }  // namespace dravoline

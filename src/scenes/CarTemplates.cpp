@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AiDriver.h"
+#include "platform/vehicle/CarAudio.h"
 #include "platform/vehicle/CarController.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
@@ -61,6 +62,7 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
     ctl.wheel_positions[i] = w->local_position();
   }
   car.add_component<AudioSource>();
+  CarAudio::add_to(car);
   car.add_component<VehicleAdditions>();
   return ctl;
 }

@@ -6,6 +6,7 @@
 #include "gameplay/HudShortcuts.h"
 #include "gameplay/canvas_handler.h"
 #include "missions/fuel.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Camera.h"
@@ -319,6 +320,7 @@ void build_camera(Engine& e, canvas_handler& ctl) {
   GameObject& cam = e.create("Main Camera", &pivot);
   cam.set_tag("MainCamera");
   cam.add_component<Camera>().field_of_view = 62;
+  cam.add_component<AudioListener>();
 
   // The direction arrow floats in front of the view and turns towards the current target.
   GameObject& arrow = e.create("Arrow", &pivot);
@@ -340,6 +342,7 @@ void build_camera(Engine& e, canvas_handler& ctl) {
   GameObject& fly = e.create("FlyCam");
   fly.add_component<Camera>().field_of_view = 60;
   fly.add_component<FlyCam>();
+  fly.add_component<AudioListener>();
   fly.set_active(false);
   auto& sw = rig.add_component<FlyCamSwitch>();
   sw.free_camera = &fly;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Math.h"
 
 namespace dravoline {
 
@@ -31,6 +32,17 @@ class AudioBackend {
                     bool one_shot) = 0;
   virtual void stop(const AudioSource& source) = 0;
   virtual void set_listener_volume(float volume) = 0;
+  // The volume, pitch and pan of the source's playing sound changed (an engine's revs, a car
+  // driving past the camera). Backends that cannot change a sound ignore it.
+  virtual void update(const AudioSource& source, float volume, float pitch, float pan) {
+    (void)source, (void)volume, (void)pitch, (void)pan;
+  }
+};
+
+// Where the sound is heard from: the main camera's ears.
+struct ListenerPose {
+  Vec3 position{0, 0, 0};
+  Vec3 right{1, 0, 0};
 };
 
 class AudioSystem {
@@ -52,12 +64,19 @@ class AudioSystem {
 
   void record(PlayRecord r);
 
+  // Set each frame by the AudioListener; positioned sources are heard from there (without one
+  // they play as if at the listener).
+  void set_listener(const ListenerPose& pose) { listener_ = pose; has_listener_ = true; }
+  const ListenerPose* listener() const { return has_listener_ ? &listener_ : nullptr; }
+
  private:
   float listener_volume_ = 1;
   std::deque<PlayRecord> history_;
   std::uint64_t recorded_ = 0;     // sounds recorded since the start
   std::uint64_t recent_from_ = 0;  // the count at the last take_recent()
   AudioBackend* backend_ = nullptr;
+  ListenerPose listener_{};
+  bool has_listener_ = false;
 };
 
 }  // namespace dravoline
