@@ -13,6 +13,7 @@
 #include "platform/ui/TextAnimation.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "progress/PrefKeys.h"
+#include "promo/Vrel_Manager.h"
 
 namespace dravoline {
 
@@ -122,6 +123,7 @@ void canvas_handler::GO_later() {
   if (FollowCamera* follow = follow_camera(); follow && !follow->enabled())
     follow->set_enabled(true);
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void canvas_handler::Mission_Environment_Active() {
@@ -154,6 +156,7 @@ void canvas_handler::Abort() {
     }
     set_follow(true);
   }
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
 }
 
@@ -241,6 +244,7 @@ void canvas_handler::Continue() {
   blackScreen->set_active(true);
   invoke("respawn_for_restart", 1.5);
   respawn_for_pausebtn->set_active(true);
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void canvas_handler::Restart_Mission() {

@@ -1,3 +1,4 @@
+#include "scenes/PromoContent.h"
 #include "scenes/GamePlayScene.h"
 
 #include <array>
@@ -166,6 +167,10 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, ctl_obj, "Quit");
   quit.set_active(false);
   ctl.Quit_Panel = &quit;
+  backscreen_views_below(quit);
+  // The second screen's banner beside the pause menu.
+  banner_view(pause, "Vrel_Handler", {{1, 0.5f}, {180, 0}, {320, 100}}, 2, false);
+  build_vrel_manager(e);
 
   // The mission panel. Its first child holds the control groups: 0 waiting, 1 starting (the
   // mission's controls or the track's), 2 a note that only the track panel keeps.

@@ -16,6 +16,7 @@
 #include "scenes/AdSettings.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
+#include "scenes/PromoContent.h"
 #include "scenes/UiBuilder.h"
 
 namespace dravoline {
@@ -163,6 +164,10 @@ void build_garage_scene(Engine& e) {
   ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, rig, "Quit_Yes", kDanger);
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
   menu.Quit_panel = &quit;
+  backscreen_views_below(quit);
+  // The first screen's banner, under the top bar.
+  banner_view(main, "Vrel_Handler", {{0.5f, 0}, {0, 150}, {320, 100}}, 1, false);
+  build_vrel_manager(e);
   // What the controller hides at its start is hidden in the scene too, so the first frame
   // already looks right.
   for (GameObject* hidden : {&main, &quit, &not_enough, &selected}) hidden->set_active(false);

@@ -2,6 +2,7 @@
 // The engine: owns the objects of the active scene and of the kept objects, the clocks, input,
 // scheduled calls, routines, scenes, the log and the services the game calls.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,9 @@ class Engine {
   PrefsStore& prefs();
   bool has_prefs() const { return prefs_ != nullptr; }
   void set_prefs(std::shared_ptr<PrefsStore> prefs);
+  // The application's persistent data folder; empty when the run has none (bare engines).
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
 
   template <typename T, typename... Args>
   T& add_system(Args&&... args) {
@@ -182,6 +186,7 @@ class Engine {
   UrlOpener urls_;
   std::unique_ptr<AudioSystem> audio_;
   std::shared_ptr<PrefsStore> prefs_;
+  std::filesystem::path data_dir_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

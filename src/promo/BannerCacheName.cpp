@@ -1,0 +1,98 @@
+#include "promo/BannerCacheName.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+namespace dravoline::promo {
+
+namespace {
+
+constexpr std::size_t kMaxName = 120;
+
+bool safe_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '_' || c == '-';
+}
+
+bool safe_name(std::string_view name) {
+  if (name.empty() || name.size() > kMaxName || name.front() == '.') return false;
+  for (char c : name)
+    if (!safe_char(c)) return false;
+  return true;
+}
+
+bool white(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A decimal int with optional white space around and an optional sign; 0 when it is not one.
+int parse_stamp(std::string_view s) {
+  while (!s.empty() && white(s.front())) s.remove_prefix(1);
+  while (!s.empty() && white(s.back())) s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return 0;
+  return v;
+}
+
+std::string hash_name(std::string_view base) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : base) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "vrel-%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+}  // namespace
+
+ImageAddress split_image_address(std::string_view url) {
+  ImageAddress a;
+  const auto q = url.find('?');
+  a.base = std::string(url.substr(0, q));
+  if (q != std::string_view::npos) {
+    std::string_view rest = url.substr(q + 1);
+    a.stamp = parse_stamp(rest.substr(0, rest.find('?')));
+  }
+  return a;
+}
+
+FileParts file_parts(std::string_view base) {
+  const auto slash = base.rfind('/');
+  std::string_view segment = slash == std::string_view::npos ? base : base.substr(slash + 1);
+  const auto dot = segment.rfind('.');
+  if (dot == std::string_view::npos) return {std::string(segment), {}};
+  if (dot + 1 == segment.size()) return {std::string(segment.substr(0, dot)), {}};
+  return {std::string(segment.substr(0, dot)), std::string(segment.substr(dot))};
+}
+
+std::string cache_file_name(std::string_view base, int stamp) {
+  const FileParts p = file_parts(base);
+  std::string name = p.name + "_" + std::to_string(stamp) + p.extension;
+  if (safe_name(name)) return name;
+  return hash_name(base) + "_" + std::to_string(stamp);
+}
+
+bool is_cache_file_name(std::string_view name) {
+  if (!safe_name(name)) return false;
+  // NAME_STAMP or NAME_STAMP.EXT, the stamp a decimal int.
+  const auto dot = name.rfind('.');
+  const auto under = name.rfind('_', dot == std::string_view::npos ? std::string_view::npos : dot);
+  std::string_view before_ext = name;
+  if (dot != std::string_view::npos && under != std::string_view::npos && dot > under)
+    before_ext = name.substr(0, dot);
+  const auto u = before_ext.rfind('_');
+  if (u == std::string_view::npos) return false;
+  std::string_view stamp = before_ext.substr(u + 1);
+  if (!stamp.empty() && stamp.front() == '-') stamp.remove_prefix(1);
+  if (stamp.empty()) return false;
+  for (char c : stamp)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace dravoline::promo
