@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--set"}, "--set needs KEY=VALUE"},
                       LineCase{{"--set", "store.host"}, "--set needs KEY=VALUE"},
                       LineCase{{"--set", "=x"}, "--set needs KEY=VALUE"},
-                      LineCase{{"--set", "store.host="}, ""},
+                      LineCase{{"--set", "store.host="}, "\"store.host\" must be a host name"},
                       LineCase{{"--data-dir", ""}, "--data-dir needs a DIR"},
                       LineCase{{"--set", "store.hots=x"}, "unknown setting \"store.hots\""},
                       LineCase{{"--set", "ads.load_delay_s=0x10"}, "\"ads.load_delay_s\" must be a number"},
