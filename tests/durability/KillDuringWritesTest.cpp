@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "store/IntegrityCheck.h"
 #include "store/TempDir.h"
 
 extern char** environ;
@@ -52,20 +53,6 @@ std::string writer_scenario(int round) {
     s += "say wrote " + key + " " + std::to_string(v) + "\n";
   }
   return s;
-}
-
-std::string integrity(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  std::string verdict = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return verdict;
 }
 
 // Every key's value as the store holds it, ints and strings as text.
@@ -139,7 +126,7 @@ TEST(KillDuringWrites, EveryReportedWriteSurvivesAndTheFileStaysSound) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
 
     if (!std::filesystem::exists(store) && reported.empty()) continue;  // killed before its open
-    ASSERT_EQ(integrity(store), "ok") << "round " << round << ", killed after " << seen;
+    ASSERT_EQ(integrity_check(store), "ok") << "round " << round << ", killed after " << seen;
     const auto now = stored(store);
     for (const auto& [key, value] : reported) {
       auto it = now.find(key);
