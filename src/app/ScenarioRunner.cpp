@@ -631,6 +631,7 @@ ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const s
   auto run_line = [&](int n, const std::string& line) -> std::optional<Status> {
     try {
       impl.command(line);
+      out_.flush();  // a watcher (a soak, a kill test) sees each line as it is carried out
     } catch (const BadInput& ex) {
       err_ << name << ":" << n << ": " << ex.what() << '\n';
       return kBadInput;

@@ -10,26 +10,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
+#include "store/IntegrityCheck.h"
 #include "store/SmallDisk.h"
 
 namespace dravoline::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string integrity(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  std::string verdict = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return verdict;
-}
 
 class FullDiskTest : public ::testing::Test {
  protected:
@@ -94,7 +81,7 @@ TEST_F(FullDiskTest, AStartOnADiskThatTakesNoWritesKeepsTheFileAndPlaysInMemory)
     EXPECT_TRUE(store->unsaved_reason().empty());
     expect_progress(*store);
     store.reset();
-    EXPECT_EQ(integrity(file()), "ok");
+    EXPECT_EQ(integrity_check(file()), "ok");
   }
 }
 
@@ -114,7 +101,7 @@ TEST_F(FullDiskTest, WritesOnAFullDiskAreLoggedOncePerKindAndTheFileStaysSound) 
   store->set_int("DriftCount", 4300);  // room again: writes land
   EXPECT_EQ(store->get_int("DriftCount", 0), 4300);
   store.reset();
-  EXPECT_EQ(integrity(file()), "ok");
+  EXPECT_EQ(integrity_check(file()), "ok");
   Log later;
   EXPECT_EQ(PrefsStore::open(file(), later)->get_int("DriftCount", 0), 4300);
   EXPECT_TRUE(only_the_store_files());
