@@ -15,6 +15,8 @@ const char* const kUsage =
     "  --set KEY=VALUE              override a setting of assets/settings.json (repeatable)\n"
     "  --scene NAME                 start in scene NAME instead of the first one\n"
     "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
+    "  --size WxH                   the screenshot's size (default 1280x720)\n"
+    "  --layout FILE                with --screenshot: write its controls' rects and overlaps\n"
     "  --bench-frames N [--after S] render N frames (after S seconds of play) and print frame times\n"
     "  --help                       this text\n"
     "  --version                    the game's version\n";
@@ -60,6 +62,21 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.after);
       if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(c.after) || c.after < 0)
         return {std::nullopt, "--after needs a number of seconds"};
+    } else if (a == "--size") {
+      if (!value(i, a, v)) return {std::nullopt, "--size needs WxH"};
+      const auto x = v.find('x');
+      int w = 0, h = 0;
+      const char* end = v.data() + v.size();
+      if (x == std::string::npos) return {std::nullopt, "--size needs WxH, such as 800x600"};
+      auto [pw, ew] = std::from_chars(v.data(), v.data() + x, w);
+      auto [ph, eh] = std::from_chars(v.data() + x + 1, end, h);
+      if (ew != std::errc() || eh != std::errc() || pw != v.data() + x || ph != end || w < 64 ||
+          h < 64 || w > 7680 || h > 4320)
+        return {std::nullopt, "--size needs WxH, such as 800x600 (64 to 7680 by 4320)"};
+      c.width = w;
+      c.height = h;
+    } else if (a == "--layout") {
+      if (!value(i, a, c.layout)) return {std::nullopt, "--layout needs a FILE"};
     } else if (a == "--bench-frames") {
       if (!value(i, a, v)) return {std::nullopt, "--bench-frames needs N"};
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.bench_frames);
@@ -73,6 +90,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     return {std::nullopt, "--headless needs --scenario FILE"};
   if (!c.scenario.empty() && !c.headless && c.screenshot.empty())
     return {std::nullopt, "--scenario runs with --headless (or with --screenshot)"};
+  if (!c.layout.empty() && c.screenshot.empty())
+    return {std::nullopt, "--layout goes with --screenshot"};
   return {c, {}};
 }
 

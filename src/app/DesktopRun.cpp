@@ -10,12 +10,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "app/DesktopHooks.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "desktop/DesktopFrontEnd.h"
+#include "desktop/LayoutCheck.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
 
 namespace dravoline {
 
@@ -73,6 +76,8 @@ int run_screenshot(const CommandLine& cl) {
   fo.offscreen = true;
   fo.sound = false;
   fo.open_urls = false;
+  fo.width = cl.width;
+  fo.height = cl.height;
   DesktopFrontEnd front(game.engine(), fo);
   const long frames = std::max(1L, static_cast<long>(std::ceil(cl.after / kScriptedFrame - 1e-9)));
   for (long i = 0; i < frames && !game.engine().quit_requested(); ++i) {
@@ -82,6 +87,21 @@ int run_screenshot(const CommandLine& cl) {
   if (!front.save_png(cl.screenshot)) {
     std::cerr << "dravoline: cannot write " << cl.screenshot << "\n";
     return 2;
+  }
+  if (!cl.layout.empty()) {
+    std::ofstream out(cl.layout);
+    std::vector<LayoutControl> banners;
+    if (auto* net = ads_sdk::AdNetworkSystem::of(game.engine()))
+      for (const auto& b : net->visible_banners(front.width(), front.height()))
+        banners.push_back({"banner " + b.unit_id, "hud",
+                           Rect{static_cast<float>(b.rect.x), static_cast<float>(b.rect.y),
+                                static_cast<float>(b.rect.width), static_cast<float>(b.rect.height)},
+                           true});
+    out << check_layout(front.layout(), front.width(), front.height(), banners).to_json() << "\n";
+    if (!out) {
+      std::cerr << "dravoline: cannot write " << cl.layout << "\n";
+      return 2;
+    }
   }
   std::cout << "wrote " << cl.screenshot << " (" << front.width() << "x" << front.height() << ", "
             << frames << " frames)\n";

@@ -73,6 +73,8 @@ class DesktopFrontEnd {
   // The OpenGL renderer's name (for example "llvmpipe (LLVM 15.0.6, 256 bits)").
   std::string gl_renderer() const;
 
+  // What the last frame showed, as laid out for drawing and pointers.
+  const UiLayout& layout() const { return layout_; }
   int width() const { return width_; }
   int height() const { return height_; }
 

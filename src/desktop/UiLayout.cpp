@@ -31,14 +31,13 @@ void UiLayout::build(const Engine& engine, const ScreenFit& fit) {
   std::erase_if(canvases, [](const Canvas* c) { return !c->enabled(); });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
-  const Rect screen{0, 0, RectTransform::kReferenceWidth, RectTransform::kReferenceHeight};
-  for (Canvas* c : canvases) walk(c->object(), screen, fit);
+  for (Canvas* c : canvases) walk(c->object(), fit.screen(), fit);
 }
 
 void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFit& fit) {
   // Elements without a rect of their own take their parent's.
   const RectTransform* rt = o.get_component<RectTransform>();
-  const Rect ref = rt ? rt->reference_rect() : parent_rect;
+  const Rect ref = rt ? rt->reference_rect(fit.screen()) : parent_rect;
   const Rect rect = fit.to_window(ref);
 
   UiItem base;

@@ -197,7 +197,13 @@ bool MainMenu_handler::owned(int car) const {
              kVideosPerCar * car;
 }
 
+int MainMenu_handler::chosen_car() const {
+  const int stored = engine().prefs().get_int(keys::kPlayerNo, keys::kPlayerNoDefault);
+  return stored >= 0 && stored < static_cast<int>(cars.size()) ? stored : 0;
+}
+
 void MainMenu_handler::Vehical_lock() {
+  if (selected_badge) selected_badge->set_active(Player_no == chosen_car());
   buy_button->set_active(false);
   const int n = Player_no;
   if (n == 0) {
@@ -269,6 +275,7 @@ void MainMenu_handler::warning_off() {
 void MainMenu_handler::Select_vehicle() {
   play_button_sound();
   engine().prefs().set_int(keys::kPlayerNo, Player_no);
+  if (selected_badge) selected_badge->set_active(true);
   Selected_text->set_active(true);
   cancel_invoke("Selected_off");
   invoke("Selected_off", 1.0);

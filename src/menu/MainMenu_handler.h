@@ -33,6 +33,8 @@ class MainMenu_handler : public Component {
   GameObject* Selected_text = nullptr;
   GameObject* car_select_button = nullptr;
   GameObject* loading_advert_panel = nullptr;
+  // Shown while the car on screen is the one the play scene will drive (our addition).
+  GameObject* selected_badge = nullptr;
   Text* Cash_text = nullptr;
   Text* Price_text = nullptr;
   Text* VideosWatched = nullptr;
@@ -81,6 +83,8 @@ class MainMenu_handler : public Component {
   void show_cash();
   void allow_play_scene();
   bool owned(int car) const;
+  // The car the play scene will drive: the stored choice, or car 0 for one outside the roster.
+  int chosen_car() const;
 };
 
 }  // namespace dravoline

@@ -60,7 +60,25 @@ void build_room(Engine& e) {
   add("wall_right", MeshShape::box, {14, 4, 0}, {0.4f, 8, 40}, {0.28f, 0.3f, 0.36f, 1});
   add("wall_front", MeshShape::box, {0, 4, -14}, {40, 8, 0.4f}, {0.28f, 0.3f, 0.36f, 1});
   add("ceiling", MeshShape::box, {0, 8.2f, 0}, {40, 0.4f, 40}, {0.2f, 0.21f, 0.25f, 1});
-  add("stripe_back", MeshShape::box, {0, 2.2f, 11.7f}, {40, 0.3f, 0.1f}, {0.1f, 0.3f, 1, 1}, 0.9f);
+  // Light strips round the walls above the cars: a thin cool-white tube in a dark channel, so it
+  // reads as a fitting rather than a band of colour across the picture.
+  struct Strip {
+    const char* name;
+    Vec3 pos;
+    Vec3 channel;  // size
+    Vec3 tube;
+  };
+  const Strip strips[] = {
+      {"stripe_back", {0, 3.4f, 11.74f}, {27.2f, 0.2f, 0.12f}, {27, 0.07f, 0.06f}},
+      {"stripe_left", {-13.74f, 3.4f, 0}, {0.12f, 0.2f, 23.2f}, {0.06f, 0.07f, 23}},
+      {"stripe_right", {13.74f, 3.4f, 0}, {0.12f, 0.2f, 23.2f}, {0.06f, 0.07f, 23}},
+  };
+  for (const Strip& st : strips) {
+    add((std::string(st.name) + "_channel").c_str(), MeshShape::box, st.pos, st.channel,
+        {0.12f, 0.13f, 0.15f, 1});
+    const Vec3 out = st.pos.z > 1 ? Vec3{0, 0, -0.04f} : st.pos.x < 0 ? Vec3{0.04f, 0, 0} : Vec3{-0.04f, 0, 0};
+    add(st.name, MeshShape::box, st.pos + out, st.tube, {0.8f, 0.9f, 1, 1}, 1);
+  }
   for (int i = 0; i < 4; ++i)
     add(("ceiling_lamp" + std::to_string(i)).c_str(), MeshShape::box,
         {-6.0f + 4.0f * static_cast<float>(i), 7.8f, 2}, {2.5f, 0.1f, 0.6f}, {1, 1, 0.95f, 1}, 1);
@@ -119,42 +137,52 @@ void build_garage_scene(Engine& e) {
   GameObject& canvas = ui_canvas(e, "Canvas");
   GameObject& main = ui_group(canvas, "MainMenu_Panel", full_screen());
   menu.MainMenu_Panel = &main;
-  ui_panel(main, "top_bar", {{0.5f, 0}, {0, 40}, {1280, 80}}, {0.05f, 0.07f, 0.12f, 0.7f});
-  ui_text(main, "drift_points_label", "Drift points", {{0, 0}, {120, 24}, {200, 30}}, 20, kAccent);
-  menu.Cash_text = &ui_text(main, "Cash_text", "100", {{0, 0}, {120, 56}, {200, 36}}, 32);
+  // The points in a card at the top left, rate and quit at the top right.
+  GameObject& points = ui_panel(main, "top_bar", {{0, 0}, {130, 44}, {240, 76}},
+                                {0.05f, 0.07f, 0.12f, 0.7f});
+  ui_text(points, "drift_points_label", "Drift points", {{0.5f, 0}, {0, 18}, {200, 28}}, 20, kAccent);
+  menu.Cash_text = &ui_text(points, "Cash_text", "100", {{0.5f, 0}, {0, 52}, {200, 36}}, 32);
   ui_button(main, "Quit", "X", {{1, 0}, {-50, 40}, {64, 56}}, rig, "Quit", kDanger);
   ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
   ui_button(main, "Previous", "<", {{0, 0.5f}, {70, 0}, {90, 120}}, rig, "Previous");
   ui_button(main, "Next", ">", {{1, 0.5f}, {-70, 0}, {90, 120}}, rig, "Next");
+
+  // Below the car: whether it is the chosen one, its price, and buy or select; PLAY in the
+  // bottom-right corner and the video unlock in the bottom-left, clear of each other at 16:9
+  // and further apart on any other shape. The bottom 90 pixels are the menu banner's.
+  menu.selected_badge = &ui_text(main, "selected_badge", "Your car",
+                                 {{0.5f, 1}, {0, -290}, {300, 34}}, 26, {0.4f, 1, 0.5f, 1})
+                             .object();
   menu.Price_text =
-      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -190}, {420, 44}}, 34, kAccent);
+      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -246}, {420, 44}}, 34, kAccent);
   GameObject& select = ui_button(main, "car_select_button", "Select",
-                                 {{0.5f, 1}, {0, -120}, {240, 70}}, rig, "Select_vehicle")
+                                 {{0.5f, 1}, {0, -176}, {240, 70}}, rig, "Select_vehicle")
                            .object();
   menu.car_select_button = &select;
-  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -120}, {240, 70}}, rig,
+  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -176}, {240, 70}}, rig,
                               "Purchase_vehical", kAccent)
                         .object();
   menu.buy_button = &buy;
   // The video-unlock progress sits with the buy button: it is refreshed only while that is shown.
-  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0}, {430, -30}, {380, 150}});
+  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0.5f}, {-430, -19}, {380, 150}});
   menu.VideosToWatch = &ui_text(videos, "VideosToWatch", "", {{0.5f, 0}, {0, 24}, {360, 30}}, 20);
   Image& bar_back = ui_image(videos, "videos_bar_back", "panel", {{0.5f, 0.5f}, {0, 0}, {320, 22}},
                              {0.2f, 0.2f, 0.25f, 1});
-  (void)bar_back;
-  menu.VideosFillimg = &ui_image(videos, "VideosFillimg", "panel",
-                                 {{0.5f, 0.5f}, {0, 0}, {320, 22}}, {0.2f, 0.85f, 0.35f, 1});
+  // The fill lies on its groove and the count on the fill: one element, drawn in that order.
+  Place whole{{0.5f, 0.5f}, {0, 0}, {320, 22}, {0.5f, 0.5f}, true};
+  menu.VideosFillimg =
+      &ui_image(bar_back.object(), "VideosFillimg", "panel", whole, {0.2f, 0.85f, 0.35f, 1});
   menu.VideosFillimg->fill = ImageFill::horizontal;
-  menu.VideosWatched = &ui_text(videos, "VideosWatched", "", {{0.5f, 0.5f}, {0, 0}, {320, 22}}, 18);
+  menu.VideosWatched = &ui_text(menu.VideosFillimg->object(), "VideosWatched", "", whole, 18);
   ui_button(videos, "WatchVideoAd", "Watch video", {{0.5f, 1}, {0, -26}, {220, 40}}, rig,
             "WatchVideoAd");
-  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -120}, {240, 100}}, rig, "OnClick_Play",
+  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -160}, {240, 100}}, rig, "OnClick_Play",
             {0.1f, 0.7f, 0.3f, 1});
-  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -160}, {520, 70}},
+  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -200}, {520, 70}},
                                     {0.6f, 0.1f, 0.1f, 0.9f});
   ui_text(not_enough, "Text", "Not enough drift points", {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
   menu.not_enough_cash = &not_enough;
-  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, -160}, {420, 70}},
+  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, -120}, {420, 70}},
                                   {0.1f, 0.5f, 0.2f, 0.9f});
   ui_text(selected, "Text", "Car selected", {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
   menu.Selected_text = &selected;

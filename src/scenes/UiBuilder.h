@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for building user-interface trees in scene code: canvases, panels, texts, images
-// and buttons placed on the 1280×720 reference screen.
+// and buttons placed on the reference screen (1280×720 at 16:9; see RectTransform).
 
 #include <string>
 
@@ -19,10 +19,13 @@ struct Place {
   Vec2 offset{0, 0};        // pixels from the anchor
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+  bool stretch = false;        // fill the parent (the whole screen for a canvas's child)
+  bool stretch_width = false;  // as wide as the parent
 };
 
+// The whole screen, whatever its shape.
 inline Place full_screen() {
-  return {{0.5f, 0.5f}, {0, 0}, {1280, 720}};
+  return {{0.5f, 0.5f}, {0, 0}, {1280, 720}, {0.5f, 0.5f}, true};
 }
 
 namespace ui_colors {

@@ -143,8 +143,8 @@ TEST_F(GlChild, EmissiveShapesGlowBrighterThanLitOnes) {
   EXPECT_GT(glowing.r, lit.r + 60);
 }
 
-TEST_F(GlChild, UiIsScaledIntoTheWindowAndLetterboxed) {
-  open(320, 240);  // scale 0.25, bars of 30 px above and below the 16:9 area
+TEST_F(GlChild, UiIsScaledIntoTheWindowAndAnchoredToItsEdges) {
+  open(320, 240);  // scale 0.25: the reference screen is 1280×960
   GameObject& canvas = e.create("Canvas");
   canvas.add_component<Canvas>();
   GameObject& panel = e.create("panel", &canvas);
@@ -164,9 +164,10 @@ TEST_F(GlChild, UiIsScaledIntoTheWindowAndLetterboxed) {
   EXPECT_TRUE(green(160 - 45, 120 + 20));
   EXPECT_FALSE(green(160, 120 + 30));
   EXPECT_FALSE(green(160 + 55, 120));
-  const Rgb bar = at(160, 20), top = at(160, 33);
-  EXPECT_FALSE(bar.r > 200 && bar.b > 200 && bar.g < 50);  // the letterbox shows the scene, not UI
+  // The strip anchored to the top edge is at the window's top, 10 px high.
+  const Rgb top = at(160, 5), below = at(160, 14);
   EXPECT_TRUE(top.r > 200 && top.b > 200 && top.g < 50);
+  EXPECT_FALSE(below.r > 200 && below.b > 200 && below.g < 50);
 }
 
 TEST_F(GlChild, RadialFillRunsClockwiseFromTheTop) {
