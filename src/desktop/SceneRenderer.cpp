@@ -53,7 +53,9 @@ SceneRenderer::SceneRenderer()
       forward_faceted_((std::string(scene_shaders::kFaceted) + scene_shaders::kForwardVs).c_str(),
                        (std::string(scene_shaders::kFaceted) + scene_shaders::kForwardFs).c_str()),
       flare_(scene_shaders::kFlareVs, scene_shaders::kFlareFs),
-      light_(glm::normalize(Vec3(-0.35f, 0.8f, -0.45f))) {
+      light_(glm::normalize(Vec3(-0.35f, 0.8f, -0.45f))),
+      effects_(std::make_unique<EffectsRenderer>()),
+      shadow_depth_(scene_shaders::kShadowDepthVs, scene_shaders::kShadowDepthFs) {
   for (std::size_t s = 0; s < kShapes.size(); ++s) {
     const MeshData data = build_mesh(kShapes[s]);
     Mesh& m = meshes_[s];
@@ -105,6 +107,7 @@ SceneRenderer::SceneRenderer()
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Flare), reinterpret_cast<void*>(offsetof(Flare, color)));
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
+  init_shadows();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -117,6 +120,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &flare_quad_);
   glDeleteBuffers(1, &flare_instances_);
   glDeleteVertexArrays(1, &flare_vao_);
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteTextures(1, &shadow_map_);
 }
 
 // Points the bound vertex array's instance attributes (3…8) at the instance buffer bound to
@@ -160,7 +165,9 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
                                  (mr->shape == MeshShape::plane ? 0.0f : std::abs(model[1].y)));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
         {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)}, Vec3(model[3]), 0.5f * std::sqrt(r2),
-         model[3].y + half_y, mr->color.w < 0.999f});
+         model[3].y + half_y, mr->color.w < 0.999f,
+         // Flat things lie on what they would shade.
+         mr->cast_shadow && mr->shape != MeshShape::plane});
   }
   for (const GameObject* ch : o.children())
     if (ch->active_self() && !ch->destroyed()) walk(*ch, world);
@@ -239,6 +246,7 @@ void SceneRenderer::draw(const View& view, bool per_pixel) {
     glUniform3fv(p->uniform("u_light_dir"), 1, glm::value_ptr(light_));
     glUniform3fv(p->uniform("u_eye"), 1, glm::value_ptr(view.eye));
     glUniform1f(p->uniform("u_fog_density"), view.fog_density);
+    if (p != &vertex_lit_) bind_shadows(*p, shadows_ready_);
   }
   const GlProgram* in_use = nullptr;
   const auto draw_with = [&](std::size_t s, GLsizei first, GLsizei count) {
@@ -325,8 +333,17 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->field_of_view), aspect,
                                                camera->near_clip, camera->far_clip);
   const View v{proj * view, eye, 0.0025f, rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0)};
-  draw(v, camera->rendering_path != RenderingPath::vertex_lit);
+  const bool per_pixel = camera->rendering_path != RenderingPath::vertex_lit;
+  shadows_ready_ = false;
+  shadow_casters_ = 0;
+  if (per_pixel) {
+    render_shadow_map(v);
+    glViewport(0, 0, width, height);
+  }
+  draw(v, per_pixel);
+  effects_->draw(engine, {v.view_proj, v.eye, v.right, v.up, v.fog_density}, !per_pixel);
   draw_flares(v);
+  shadows_ready_ = false;  // the minimap has none
   return true;
 }
 

@@ -8,11 +8,16 @@
 // directional light with sky and ground ambient; the camera's rendering path picks per-vertex or
 // per-pixel lighting. Active lens flares glow as additive halos over the main view, and light up
 // the lamp they sit on. Also draws the minimap, a top-down view around the player.
+// In the forward path the sun casts a shadow map of the things that cast shadows (cars,
+// buildings; see SceneShadows.cpp); after the meshes, the EffectsRenderer lays the skid marks,
+// the tyre smoke and, in the vertex-lit path, a blob of shade under each car.
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "desktop/EffectsRenderer.h"
 #include "desktop/GlProgram.h"
 #include "platform/core/Math.h"
 #include "platform/core/MeshRenderer.h"
@@ -28,6 +33,8 @@ class GameObject;
 class SceneRenderer {
  public:
   static constexpr float kMinimapSpan = 120;  // metres across the minimap
+  static constexpr int kShadowMapSize = 1024;  // texels a side
+  static constexpr float kShadowSpan = 110;     // metres across the shadow map
 
   SceneRenderer();
   ~SceneRenderer();
@@ -48,6 +55,9 @@ class SceneRenderer {
   // Instances drawn by the last views since render_main began (shapes and flares).
   std::size_t last_drawn() const { return drawn_; }
   std::size_t last_flares() const { return flares_drawn_; }
+  // Casters drawn into the last shadow map (0 when the view had none).
+  std::size_t last_shadow_casters() const { return shadow_casters_; }
+  const EffectsRenderer& effects() const { return *effects_; }
 
  private:
   struct Instance {
@@ -61,6 +71,7 @@ class SceneRenderer {
     float radius;
     float top;  // world height of its highest point
     bool transparent;
+    bool casts;  // into the shadow map
   };
   struct Flare {
     Vec4 centre_size;  // world position, halo radius
@@ -96,6 +107,11 @@ class SceneRenderer {
   // Per pixel (the forward path) or per vertex.
   void draw(const View& view, bool per_pixel);
   void draw_flares(const View& view);
+  // The sun's shadow map around what the view looks at (SceneShadows.cpp), and its binding for
+  // the forward programs.
+  void init_shadows();
+  void render_shadow_map(const View& view);
+  void bind_shadows(const GlProgram& program, bool on) const;
 
   std::array<Mesh, 6> meshes_;
   std::array<std::vector<Item>, 6> items_;   // by shape
@@ -108,6 +124,13 @@ class SceneRenderer {
   GLuint flare_vao_ = 0, flare_quad_ = 0, flare_instances_ = 0;
   Vec3 light_;
   std::size_t drawn_ = 0, flares_drawn_ = 0;
+  std::unique_ptr<EffectsRenderer> effects_;
+  GlProgram shadow_depth_;
+  GLuint shadow_fbo_ = 0, shadow_map_ = 0;
+  glm::mat4 shadow_matrix_{1};
+  std::array<Range, 6> shadow_ranges_{};
+  std::size_t shadow_casters_ = 0;
+  bool shadows_ready_ = false;  // this frame's map is drawn
 };
 
 }  // namespace dravoline

@@ -30,14 +30,15 @@ namespace dravoline::scene_shaders {
   "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                           \
   "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                              \
   "vec3 half_vector(vec3 world) { return normalize(normalize(u_eye - world) + u_light_dir); }\n" \
-  "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) {\n"             \
-  "  float diffuse = max(dot(n, u_light_dir), 0.0);\n"                       \
+  "vec3 shade_sun(vec3 albedo, vec3 n, vec3 h, float emission, float sun) {\n" \
+  "  float diffuse = max(dot(n, u_light_dir), 0.0) * sun;\n"                 \
   "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                  \
   "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n" \
   "  float specular = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"              \
   "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * specular;\n"    \
   "  return mix(lit, albedo * (1.0 + emission), emission);\n"                \
   "}\n"                                                                      \
+  "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) { return shade_sun(albedo, n, h, emission, 1.0); }\n" \
   "float fog(vec3 world) { return 1.0 - exp(-distance(world, u_eye) * u_fog_density); }\n"
 
 inline constexpr const char* kVertexLitVs =
@@ -99,13 +100,24 @@ inline constexpr const char* kForwardFs =
     "FACE in vec4 v_color;\n"
     "FACE in float v_emission;\n"
     "out vec4 frag;\n"
+    // The sun's shadow map: depth seen from the sun, compared in hardware (2×2 filtered), looked
+    // up a little off the surface along its normal so that a face does not shadow itself.
+    "uniform sampler2DShadow u_shadow_map;\n"
+    "uniform mat4 u_shadow_matrix;\n"
+    "uniform float u_shadows;\n"
+    "float sun_light(vec3 world) {\n"
+    "  if (u_shadows < 0.5) return 1.0;\n"
+    "  vec3 q = (u_shadow_matrix * vec4(world, 1.0)).xyz;\n"
+    "  if (any(lessThanEqual(q, vec3(0.0))) || any(greaterThanEqual(q, vec3(1.0)))) return 1.0;\n"
+    "  return texture(u_shadow_map, q);\n"
+    "}\n"
     "void main() {\n"
     "#ifdef FACETED\n"
     "  vec3 n = v_normal;\n"
     "#else\n"
     "  vec3 n = normalize(v_normal);\n"
     "#endif\n"
-    "  vec3 c = shade(v_color.rgb, n, normalize(v_half), v_emission);\n"
+    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, sun_light(v_world + n * 0.08));\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
     "}\n";
 
@@ -150,6 +162,17 @@ inline constexpr const char* kFlareFs =
     "  float core = max(1.0 - r2 * 5.0, 0.0);\n"
     "  frag = vec4(v_color * halo * 1.3 + v_color * core * 0.4 + vec3(core * 0.6), 1.0);\n"
     "}\n";
+
+// The shadow map's depth pass: only where the casters are, nothing shaded.
+inline constexpr const char* kShadowDepthVs =
+    "#version 330 core\n" DRAVOLINE_SCENE_INPUTS
+    "void main() {\n"
+    "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
+    "  gl_Position = u_view_proj * (m * vec4(a_position, 1.0));\n"
+    "}\n";
+inline constexpr const char* kShadowDepthFs =
+    "#version 330 core\n"
+    "void main() {}\n";
 
 #undef DRAVOLINE_FORWARD_VARIANT
 #undef DRAVOLINE_SCENE_INPUTS

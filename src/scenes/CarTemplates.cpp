@@ -12,6 +12,7 @@
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/CarAudio.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/TyreMarks.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
 #include "scenes/CityLayout.h"
@@ -63,6 +64,7 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
   }
   car.add_component<AudioSource>();
   CarAudio::add_to(car);
+  car.add_component<TyreMarks>();
   car.add_component<VehicleAdditions>();
   return ctl;
 }

@@ -23,6 +23,7 @@
 #include "platform/vehicle/CustomizationPanel.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/LookAtFollower.h"
+#include "platform/vehicle/SkidMarks.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/DrivingControls.h"
@@ -403,6 +404,8 @@ void build_gameplay_scene(Engine& e) {
 
   build_camera(e, ctl);
   build_minimap(e, ctl);
+  // Where the cars' tyres leave their marks and smoke (drawn by the renderer).
+  e.create("skid_marks").add_component<SkidMarks>();
   // The fuel runs while the player is in the city.
   GameObject& fuel_obj = e.create("fuel");
   build_hud(e, ctl, ctl_obj, fuel_obj);

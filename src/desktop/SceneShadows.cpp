@@ -1,0 +1,139 @@
+// The sun's shadow map for the forward path: the things that cast shadows (cars, buildings,
+// walls; not the ground's flat layers) drawn depth-only from the sun into a square map around
+// the ground ahead of the camera, which the forward shaders compare each pixel against.
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "desktop/SceneRenderer.h"
+
+namespace dravoline {
+
+namespace {
+
+constexpr float kGroundRadius = 100;  // as the scene's own ground test
+constexpr float kSunDistance = 200;   // m from the map's middle to the sun's eye
+constexpr GLint kShadowUnit = 1;      // texture unit of the map
+
+}  // namespace
+
+void SceneRenderer::init_shadows() {
+  glGenTextures(1, &shadow_map_);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadow_fbo_);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void SceneRenderer::bind_shadows(const GlProgram& program, bool on) const {
+  glUniform1f(program.uniform("u_shadows"), on ? 1.0f : 0.0f);
+  glUniform1i(program.uniform("u_shadow_map"), kShadowUnit);
+  glUniformMatrix4fv(program.uniform("u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::render_shadow_map(const View& view) {
+  // The map covers the ground the camera looks at: its middle a little ahead of the eye, moved
+  // in whole texels so that the shadows' edges do not crawl as the camera moves.
+  Vec3 ahead = view.eye;
+  const Vec3 look = glm::normalize(glm::cross(view.right, view.up));  // into the picture
+  Vec3 flat{look.x, 0, look.z};
+  if (glm::length(flat) > 1e-3f) ahead += glm::normalize(flat) * (kShadowSpan * 0.3f);
+  ahead.y = 0;
+  const Vec3 up = std::abs(light_.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const glm::mat4 sun_view = glm::lookAtLH(Vec3(0) + light_ * kSunDistance, Vec3(0), up);
+  const float texel = kShadowSpan / static_cast<float>(kShadowMapSize);
+  Vec4 centre = sun_view * Vec4(ahead, 1);
+  centre.x = std::floor(centre.x / texel) * texel;
+  centre.y = std::floor(centre.y / texel) * texel;
+  const float half = kShadowSpan * 0.5f;
+  const glm::mat4 sun_proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                             centre.z - kSunDistance, centre.z + kSunDistance);
+  const glm::mat4 sun_view_proj = sun_proj * sun_view;
+  // Clip space to the map's 0…1 texture and depth range.
+  const glm::mat4 to_texture = glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+  shadow_matrix_ = to_texture * sun_view_proj;
+
+  // The casters inside the sun's box, appended to each shape's instance buffer as the views are.
+  std::array<Vec4, 6> planes{};
+  {
+    const glm::mat4& m = sun_view_proj;
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  const auto inside = [&](const Vec3& c, float r) {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  };
+  for (std::size_t s = 0; s < meshes_.size(); ++s) {
+    shadow_ranges_[s] = {};
+    scratch_.clear();
+    for (const Item& it : items_[s])
+      if (it.casts && !it.transparent && it.radius <= kGroundRadius && inside(it.centre, it.radius))
+        scratch_.push_back(it.instance);
+    if (scratch_.empty()) continue;
+    Mesh& m = meshes_[s];
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    if (m.used + scratch_.size() > m.capacity) {
+      m.capacity = std::max<std::size_t>({2 * m.capacity, m.used + scratch_.size(), 64});
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+      m.used = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m.used * sizeof(Instance)),
+                    static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data());
+    shadow_ranges_[s].base = static_cast<GLsizei>(m.used);
+    shadow_ranges_[s].opaque = static_cast<GLsizei>(scratch_.size());
+    m.used += scratch_.size();
+    shadow_casters_ += scratch_.size();
+  }
+
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Pushed back a little, so that lit faces do not shadow themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadow_depth_.use();
+  glUniformMatrix4fv(shadow_depth_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(sun_view_proj));
+  for (std::size_t s = 0; s < meshes_.size(); ++s) {
+    const Range& r = shadow_ranges_[s];
+    if (r.opaque <= 0) continue;
+    const Mesh& m = meshes_[s];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    point_instances(static_cast<std::size_t>(r.base));
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_SHORT, nullptr, r.opaque);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  shadows_ready_ = shadow_casters_ > 0;
+}
+
+}  // namespace dravoline
