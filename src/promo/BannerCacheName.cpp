@@ -79,20 +79,18 @@ std::string cache_file_name(std::string_view base, int stamp) {
 
 bool is_cache_file_name(std::string_view name) {
   if (!safe_name(name)) return false;
-  // NAME_STAMP or NAME_STAMP.EXT, the stamp a decimal int.
-  const auto dot = name.rfind('.');
-  const auto under = name.rfind('_', dot == std::string_view::npos ? std::string_view::npos : dot);
-  std::string_view before_ext = name;
-  if (dot != std::string_view::npos && under != std::string_view::npos && dot > under)
-    before_ext = name.substr(0, dot);
-  const auto u = before_ext.rfind('_');
-  if (u == std::string_view::npos) return false;
-  std::string_view stamp = before_ext.substr(u + 1);
-  if (!stamp.empty() && stamp.front() == '-') stamp.remove_prefix(1);
-  if (stamp.empty()) return false;
-  for (char c : stamp)
-    if (c < '0' || c > '9') return false;
-  return true;
+  // NAME_STAMP or NAME_STAMP.EXT: some "_" followed by a decimal int, then the end or one
+  // extension (a dot and no further dot).
+  for (std::size_t u = name.find('_'); u != std::string_view::npos; u = name.find('_', u + 1)) {
+    std::size_t p = u + 1;
+    if (p < name.size() && name[p] == '-') ++p;
+    const std::size_t digits = p;
+    while (p < name.size() && name[p] >= '0' && name[p] <= '9') ++p;
+    if (p == digits) continue;
+    if (p == name.size()) return true;
+    if (name[p] == '.' && name.find('.', p + 1) == std::string_view::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace dravoline::promo

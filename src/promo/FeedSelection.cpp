@@ -178,6 +178,8 @@ void collect_backscreen(const std::vector<FeedEntry>& entries,
   KeyIndex keys;
   for (const auto& u : urls) keys.add(game_key(u));
   for (const auto& e : entries) {
+    // An entry without an address has no game to offer (and no key to keep it single).
+    if (e.adurl.empty()) continue;
     if (!take_installed && is_installed(e.adurl, installed)) continue;
     if (keys.any_in(e.adurl)) continue;
     urls.push_back(e.adurl);

@@ -74,8 +74,8 @@ struct MainRules {
 MainSelection select_main(const std::vector<FeedEntry>& entries, const MainRules& rules,
                           const std::vector<bool>& skip_installed);
 
-// Appends each entry that is not installed (unless `take_installed`) and whose game is not yet
-// collected, to `urls` and `image_urls`.
+// Appends each entry with an address that is not installed (unless `take_installed`) and whose
+// game is not yet collected, to `urls` and `image_urls`.
 void collect_backscreen(const std::vector<FeedEntry>& entries,
                         const std::vector<std::string>& installed, bool take_installed,
                         std::vector<std::string>& urls, std::vector<std::string>& image_urls);

@@ -64,8 +64,8 @@ TEST(FeedEntries, BackscreenDedupeTakesTheFirstOfEachGame) {
       {"slotid":"15","adurl":"","imgurl":"6"},
       {"slotid":"16","adurl":"s?id=com.c","imgurl":"7"}]})"),
                      {"com.b"}, false, urls, imgs);
-  EXPECT_EQ(urls, (std::vector<std::string>{"s?id=com.a", "plain", "", "s?id=com.c"}));
-  EXPECT_EQ(imgs, (std::vector<std::string>{"1", "3", "6", "7"}));
+  EXPECT_EQ(urls, (std::vector<std::string>{"s?id=com.a", "plain", "s?id=com.c"}));
+  EXPECT_EQ(imgs, (std::vector<std::string>{"1", "3", "7"}));
 }
 
 TEST(CacheNames, AddressesStampsAndFileNames) {

@@ -82,6 +82,7 @@ class PromoTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
+  fs::path root_dir() const { return root_; }
   fs::path www() const { return root_ / "www"; }
   fs::path data() const { return root_ / "data"; }
   fs::path cache() const { return data() / "banners"; }
