@@ -4,11 +4,12 @@
 # figure should be the same: nothing the game keeps grows with the length of play.
 #
 #   scripts/soak.sh [MINUTES] [PRESET]      (default 60 minutes, the release preset)
+#   DRAVOLINE=path/to/dravoline scripts/soak.sh 60     (another build, for a before/after)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 minutes="${1:-60}"
 preset="${2:-release}"
-bin="$root/build/$preset/dravoline"
+bin="${DRAVOLINE:-$root/build/$preset/dravoline}"
 [[ -x "$bin" ]] || { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$(nproc)" --target dravoline; }
 
 work="$(mktemp -d)"
@@ -52,7 +53,7 @@ ROUND
 
 fifo="$work/out"
 mkfifo "$fifo"
-"$bin" --headless --scenario "$scn" --data-dir "$work/data" >"$fifo" 2>"$work/stderr" &
+stdbuf -oL "$bin" --headless --scenario "$scn" --data-dir "$work/data" >"$fifo" 2>"$work/stderr" &
 pid=$!
 first="" last=""
 while IFS= read -r line; do
