@@ -139,3 +139,28 @@ TEST(PlayController, TheHudShowsTheSpeedWithTwoDigitsAndTheGarageTotal) {
 
 }  // namespace
 }  // namespace dravoline
+
+namespace dravoline {
+namespace {
+
+TEST(PlayController, TuningHigherAndLowerShowTheRideHeightAndMoveTheBody) {
+  test::PlayFixture fx;
+  fx.seconds(3);
+  GameObject& car = *fx.play().Player;
+  const float rest_y = car.position().y;
+  auto& tune = fx.find("CustomizationPanel");
+  Text& height = *fx.find("customization_panel/ride_height").get_component<Text>();
+  tune.call("open");
+  EXPECT_EQ(height.text, "Ride height 0 cm");
+  tune.call("raise_suspension");
+  tune.call("raise_suspension");
+  EXPECT_EQ(height.text, "Ride height +10 cm");
+  fx.seconds(2);
+  EXPECT_GT(car.position().y, rest_y + 0.07f) << "the body stands higher";
+  for (int i = 0; i < 6; ++i) tune.call("lower_suspension");
+  EXPECT_EQ(height.text, "Ride height -10 cm");  // the lowest it goes
+  tune.call("close");
+}
+
+}  // namespace
+}  // namespace dravoline
