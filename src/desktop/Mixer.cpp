@@ -1,6 +1,7 @@
 #include "desktop/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dravoline {
 
@@ -55,7 +56,13 @@ void Mixer::mix(float* out, std::size_t frames) {
   std::erase_if(voices_, [](const Voice& v) {
     return v.fade_left == 0 || (!v.loop && v.position >= v.samples->size());
   });
-  for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * listener_volume_, -1.0f, 1.0f);
+  constexpr float kRelease = 1.0f / (0.2f * kSampleRate);  // back to full gain in about 0.2 s
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float y = out[i] * listener_volume_;
+    if (std::abs(y) * limiter_gain_ > kCeiling) limiter_gain_ = kCeiling / std::abs(y);
+    out[i] = std::clamp(y * limiter_gain_, -kCeiling, kCeiling);
+    limiter_gain_ = std::min(1.0f, limiter_gain_ + kRelease);
+  }
 }
 
 }  // namespace dravoline

@@ -3,6 +3,8 @@
 // summed under the global listener volume. A source's main voice is replaced by its next play
 // and ended by stop (with a short fade, so it does not click); one-shots have voices of their
 // own that play to their end. Called from the game thread and the audio device's thread.
+// A limiter on the sum keeps its peak at kCeiling: a loud moment is turned down at once and let
+// back up over a fifth of a second, instead of being clipped flat.
 
 #include <cstddef>
 #include <memory>
@@ -16,6 +18,7 @@ class Mixer {
   static constexpr int kSampleRate = 44100;
   static constexpr int kFadeSamples = 220;  // 5 ms
   static constexpr std::size_t kMaxVoices = 48;
+  static constexpr float kCeiling = 0.9f;  // the mix's peak, clear of clipping
 
   using Samples = std::shared_ptr<const std::vector<float>>;
 
@@ -42,6 +45,7 @@ class Mixer {
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   float listener_volume_ = 1;
+  float limiter_gain_ = 1;
 };
 
 }  // namespace dravoline
