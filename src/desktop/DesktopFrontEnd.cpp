@@ -141,7 +141,12 @@ void DesktopFrontEnd::apply_screen_state() {
   }
   if (!options_.offscreen && s.fullscreen != fullscreen_) {
     fullscreen_ = s.fullscreen;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back from full screen SDL can keep the full screen's size while the window is its old
+    // one (X without a window manager, some managers after a quick toggle), and the picture is
+    // drawn cropped until the next resize. Asking for the old size sets both straight.
+    if (!fullscreen_ && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   }
   if (!options_.offscreen) SDL_GL_GetDrawableSize(window_, &width_, &height_);
   s.width = width_;

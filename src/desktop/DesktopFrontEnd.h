@@ -91,6 +91,7 @@ class DesktopFrontEnd {
   int width_ = 0, height_ = 0;
   bool vsync_ = false;
   bool never_sleep_ = false;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before it went full screen
   bool fullscreen_ = false;
 
   std::unique_ptr<SceneRenderer> scene_;

@@ -17,12 +17,6 @@ namespace {
 
 constexpr float kSlack = 0.5f;  // window pixels of rounding
 
-bool is_ancestor(const GameObject* a, const GameObject* b) {
-  for (const GameObject* p = b->parent(); p; p = p->parent())
-    if (p == a) return true;
-  return false;
-}
-
 const GameObject* canvas_root(const GameObject* o) {
   for (const GameObject* p = o; p; p = p->parent())
     if (p->get_component<Canvas>()) return p;
@@ -70,7 +64,7 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
       seen[root] = entries.size();
       Rect rect = it.rect;
       for (const UiItem& other : layout.items())
-        if (other.object == root || is_ancestor(root, other.object)) {
+        if (canvas_root(other.object) == root) {
           if (!other.image || other.image->color.w <= 0) continue;
           rect = other.rect;
           break;
@@ -91,7 +85,17 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
     entries.push_back({o, {o->path(), layer, it.rect, pressable}});
   }
 
-  for (const LayoutControl& b : banners) entries.push_back({nullptr, b});
+  // Each entry's element: its outermost ancestor that is an entry too (a button for its label).
+  std::vector<const GameObject*> element(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    element[i] = entries[i].object;
+    for (const GameObject* p = entries[i].object->parent(); p; p = p->parent())
+      if (seen.count(p)) element[i] = p;
+  }
+  for (const LayoutControl& b : banners) {
+    entries.push_back({nullptr, b});
+    element.push_back(nullptr);
+  }
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& a = entries[i];
@@ -105,8 +109,7 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
       const Entry& b = entries[j];
       // A panel is compared with its own controls, not with what lies under it.
       if (a.control.layer != b.control.layer) continue;
-      if (a.object && b.object && (is_ancestor(a.object, b.object) || is_ancestor(b.object, a.object)))
-        continue;
+      if (element[i] && element[i] == element[j]) continue;  // parts of one element
       if (overlap(a.control.rect, b.control.rect))
         r.overlaps.emplace_back(a.control.path, b.control.path);
     }

@@ -11,6 +11,7 @@
 #include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/AdSettings.h"
@@ -149,22 +150,26 @@ void build_garage_scene(Engine& e) {
 
   // Below the car: whether it is the chosen one, its price, and buy or select; PLAY in the
   // bottom-right corner and the video unlock in the bottom-left, clear of each other at 16:9
-  // and further apart on any other shape. The bottom 90 pixels are the menu banner's.
+  // and further apart on any other shape. The bottom 115 pixels are the menu banner's
+  // (90 window pixels on a screen taller than 720, at most 115 reference pixels on common shapes).
   menu.selected_badge = &ui_text(main, "selected_badge", "Your car",
-                                 {{0.5f, 1}, {0, -290}, {300, 34}}, 26, {0.4f, 1, 0.5f, 1})
+                                 {{0.5f, 1}, {0, -255}, {300, 34}}, 26, {0.4f, 1, 0.5f, 1})
                              .object();
   menu.Price_text =
-      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -246}, {420, 44}}, 34, kAccent);
+      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -215}, {420, 44}}, 34, kAccent);
+  // Both stand on the garage floor, not on a panel.
+  menu.Price_text->outline = true;
+  menu.selected_badge->get_component<Text>()->outline = true;
   GameObject& select = ui_button(main, "car_select_button", "Select",
-                                 {{0.5f, 1}, {0, -176}, {240, 70}}, rig, "Select_vehicle")
+                                 {{0.5f, 1}, {0, -150}, {240, 70}}, rig, "Select_vehicle")
                            .object();
   menu.car_select_button = &select;
-  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -176}, {240, 70}}, rig,
+  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -150}, {240, 70}}, rig,
                               "Purchase_vehical", kAccent)
                         .object();
   menu.buy_button = &buy;
   // The video-unlock progress sits with the buy button: it is refreshed only while that is shown.
-  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0.5f}, {-430, -19}, {380, 150}});
+  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0.5f}, {-430, -40}, {380, 150}});
   menu.VideosToWatch = &ui_text(videos, "VideosToWatch", "", {{0.5f, 0}, {0, 24}, {360, 30}}, 20);
   Image& bar_back = ui_image(videos, "videos_bar_back", "panel", {{0.5f, 0.5f}, {0, 0}, {320, 22}},
                              {0.2f, 0.2f, 0.25f, 1});
@@ -176,7 +181,7 @@ void build_garage_scene(Engine& e) {
   menu.VideosWatched = &ui_text(menu.VideosFillimg->object(), "VideosWatched", "", whole, 18);
   ui_button(videos, "WatchVideoAd", "Watch video", {{0.5f, 1}, {0, -26}, {220, 40}}, rig,
             "WatchVideoAd");
-  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -160}, {240, 100}}, rig, "OnClick_Play",
+  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -165}, {240, 100}}, rig, "OnClick_Play",
             {0.1f, 0.7f, 0.3f, 1});
   GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -200}, {520, 70}},
                                     {0.6f, 0.1f, 0.1f, 0.9f});
@@ -192,6 +197,7 @@ void build_garage_scene(Engine& e) {
   ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, rig, "Quit_Yes", kDanger);
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
   menu.Quit_panel = &quit;
+  quit.add_component<ModalPanel>();
   backscreen_views_below(quit);
   // The first screen's banner, under the top bar.
   banner_view(main, "Vrel_Handler", {{0.5f, 0}, {0, 150}, {320, 100}}, 1, false);

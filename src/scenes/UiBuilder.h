@@ -30,6 +30,7 @@ inline Place full_screen() {
 
 namespace ui_colors {
 inline constexpr Vec4 kPanel{0.06f, 0.08f, 0.14f, 0.88f};
+inline constexpr Vec4 kPanelSolid{0.06f, 0.08f, 0.14f, 1};  // for a panel over another panel
 inline constexpr Vec4 kButton{0.16f, 0.36f, 0.78f, 1};
 inline constexpr Vec4 kAccent{0.98f, 0.78f, 0.16f, 1};
 inline constexpr Vec4 kDanger{0.84f, 0.18f, 0.16f, 1};

@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--after", "inf"}, "--after needs a number of seconds"},
                       LineCase{{"--bench-frames", "0"},
                                "--bench-frames needs a positive whole number"},
+                      LineCase{{"--size", "800"}, "--size needs WxH"},
+                      LineCase{{"--size", "800x"}, "--size needs WxH"},
+                      LineCase{{"--size", "10x10"}, "--size needs WxH"},
+                      LineCase{{"--size", "800x600x2"}, "--size needs WxH"},
+                      LineCase{{"--layout", "l.json"}, "--layout goes with --screenshot"},
                       LineCase{{"--headless", "--help"}, ""}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -72,6 +77,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
   ASSERT_TRUE(shot.line) << shot.error;
   EXPECT_EQ(shot.line->screenshot, "out.png");
   EXPECT_DOUBLE_EQ(shot.line->after, 2.5);
+  EXPECT_EQ(shot.line->width, 1280);
+  EXPECT_EQ(shot.line->height, 720);
+  ParseResult sized =
+      parse_command_line({"--screenshot", "o.png", "--size", "800x600", "--layout", "l.json"});
+  ASSERT_TRUE(sized.line) << sized.error;
+  EXPECT_EQ(sized.line->width, 800);
+  EXPECT_EQ(sized.line->height, 600);
+  EXPECT_EQ(sized.line->layout, "l.json");
   EXPECT_EQ(shot.line->bench_frames, 10);
 }
 

@@ -170,6 +170,28 @@ TEST_F(GlChild, UiIsScaledIntoTheWindowAndAnchoredToItsEdges) {
   EXPECT_FALSE(below.r > 200 && below.b > 200 && below.g < 50);
 }
 
+TEST_F(GlChild, FullScreenAndBackLeavesThePictureTheWindowsSize) {
+  FrontEndOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.sound = false;
+  o.open_urls = false;
+  o.vsync = false;
+  front = std::make_unique<DesktopFrontEnd>(e, o);
+  for (int round = 0; round < 2; ++round) {
+    e.screen().fullscreen = true;
+    front->pump_events();
+    e.frame(1.0 / 60);
+    e.screen().fullscreen = false;
+    front->pump_events();
+    e.frame(1.0 / 60);
+    for (int i = 0; i < 3; ++i) front->pump_events();
+    EXPECT_EQ(front->width(), 320) << round;
+    EXPECT_EQ(front->height(), 180) << round;
+    EXPECT_EQ(e.screen().width, 320);
+  }
+}
+
 TEST_F(GlChild, RadialFillRunsClockwiseFromTheTop) {
   open(320, 180);
   GameObject& canvas = e.create("Canvas");

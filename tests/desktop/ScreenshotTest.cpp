@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -89,6 +91,48 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GameScreenshot,
                          testing::Values(SceneShot{"Garage", {"--after", "8"}},
                                          SceneShot{"City", {"--scene", "GamePlay", "--after", "3"}}),
                          [](const testing::TestParamInfo<SceneShot>& i) { return std::string(i.param.name); });
+
+// The garage and the city at the window shapes players have: the picture has the size asked
+// for, and the layout the picture was drawn from has no two controls overlapping and no button
+// off screen (the banner at the bottom counts as a control).
+struct SizedShot {
+  const char* name;
+  int width, height;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const SizedShot& s, std::ostream* os) { *os << s.name; }
+
+class SizedScreenshot : public ScreenshotTest, public testing::WithParamInterface<SizedShot> {};
+
+TEST_P(SizedScreenshot, NoTwoControlsOverlap) {
+  const SizedShot& s = GetParam();
+  const auto layout = dir.path() / "layout.json";
+  std::vector<std::string> args = s.args;
+  for (const std::string& a : {std::string("--size"),
+                               std::to_string(s.width) + "x" + std::to_string(s.height),
+                               std::string("--layout"), layout.string()})
+    args.push_back(a);
+  ASSERT_EQ(screenshot(args), 0);
+  const Picture p = look_at(png);
+  EXPECT_EQ(p.width, s.width);
+  EXPECT_EQ(p.height, s.height);
+  std::ifstream in(layout);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_GT(j["controls"].size(), 10u);
+  EXPECT_TRUE(j["overlaps"].empty()) << j["overlaps"].dump(1);
+  EXPECT_TRUE(j["outside"].empty()) << j["outside"].dump(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizedScreenshot,
+    testing::Values(SizedShot{"Garage800x600", 800, 600, {"--after", "8"}},
+                    SizedShot{"Garage1280x720", 1280, 720, {"--after", "8"}},
+                    SizedShot{"Garage1920x1080", 1920, 1080, {"--after", "8"}},
+                    SizedShot{"City800x600", 800, 600, {"--scene", "GamePlay", "--after", "3"}},
+                    SizedShot{"City1280x720", 1280, 720, {"--scene", "GamePlay", "--after", "3"}},
+                    SizedShot{"City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}}),
+    [](const testing::TestParamInfo<SizedShot>& i) { return std::string(i.param.name); });
 
 TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
   const auto scn = dir.path() / "count.scn";

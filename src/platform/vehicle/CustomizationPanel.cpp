@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -53,6 +56,13 @@ void CustomizationPanel::open() {
   custom_handling = VehicleSettings::custom_handling();
   auto it = std::find(colors.begin(), colors.end(), body_color);
   color_index_ = it == colors.end() ? -1 : static_cast<int>(it - colors.begin());
+  show_height();
+}
+
+void CustomizationPanel::show_height() {
+  if (!ride_height_text) return;
+  const long cm = std::lround(suspension_height * 100);
+  ride_height_text->text = "Ride height " + std::string(cm > 0 ? "+" : "") + std::to_string(cm) + " cm";
 }
 
 void CustomizationPanel::close() {
@@ -95,11 +105,13 @@ void CustomizationPanel::lower_suspension() {
 }
 
 void CustomizationPanel::apply() {
+  suspension_height = std::clamp(suspension_height, min_height, max_height);
   if (CarController* c = target()) {
-    c->suspension_height = std::clamp(suspension_height, min_height, max_height);
+    c->suspension_height = suspension_height;
     if (c->body_renderer) c->body_renderer->color = body_color;
   }
   VehicleSettings::set_custom_handling(custom_handling);
+  show_height();
 }
 
 void CustomizationPanel::use_custom_handling() {
