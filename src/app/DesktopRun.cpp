@@ -115,8 +115,14 @@ int run_bench(const CommandLine& cl) {
   fo.vsync = false;
   fo.sound = false;
   fo.open_urls = false;
+  // A scenario sets the scene up first (a car sliding round a crossing, say); the input it
+  // leaves held goes on through the measured frames.
+  if (!cl.scenario.empty()) {
+    ScenarioRunner runner(game, game_hooks(), std::cout, std::cerr);
+    if (auto status = runner.run_file(cl.scenario); status != ScenarioRunner::kPassed) return status;
+  }
   DesktopFrontEnd front(game.engine(), fo);
-  game.start();
+  if (cl.scenario.empty()) game.start();
   // --after: seconds of play before the measured frames (the city's loading cover, say).
   const long warm_up = std::max(static_cast<long>(kBenchWarmUpFrames),
                                 static_cast<long>(std::ceil(cl.after / kScriptedFrame - 1e-9)));

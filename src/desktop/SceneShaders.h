@@ -81,12 +81,19 @@ inline constexpr const char* kForwardVs =
     "FACE out vec3 v_normal;\n"
     "FACE out vec4 v_color;\n"
     "FACE out float v_emission;\n"
+    // Where the point lies in the sun's shadow map; linear across a face (the sun's view is
+    // orthographic), so worked out per vertex. Taken a little off the surface along its normal,
+    // so that a face does not shadow itself; beyond the sun's depth range it is lit.
+    "uniform mat4 u_shadow_matrix;\n"
+    "out vec3 v_shadow;\n"
     "void main() {\n"
     "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
     "  vec4 w = m * vec4(a_position, 1.0);\n"
     "  v_half = half_vector(w.xyz);\n"
     "  v_world = w.xyz;\n"
     "  v_normal = world_normal(m, a_normal);\n"
+    "  v_shadow = (u_shadow_matrix * vec4(w.xyz + v_normal * 0.08, 1.0)).xyz;\n"
+    "  v_shadow.z = min(v_shadow.z, 1.0);\n"
     "  v_color = vec4(i_color.rgb * a_shade, i_color.a);\n"
     "  v_emission = i_emission;\n"
     "  gl_Position = u_view_proj * w;\n"
@@ -100,24 +107,17 @@ inline constexpr const char* kForwardFs =
     "FACE in vec4 v_color;\n"
     "FACE in float v_emission;\n"
     "out vec4 frag;\n"
-    // The sun's shadow map: depth seen from the sun, compared in hardware (2×2 filtered), looked
-    // up a little off the surface along its normal so that a face does not shadow itself.
+    // The sun's shadow map: depth seen from the sun, compared in hardware (2×2 filtered). Beyond
+    // its edges the border reads as lit.
     "uniform sampler2DShadow u_shadow_map;\n"
-    "uniform mat4 u_shadow_matrix;\n"
-    "uniform float u_shadows;\n"
-    "float sun_light(vec3 world) {\n"
-    "  if (u_shadows < 0.5) return 1.0;\n"
-    "  vec3 q = (u_shadow_matrix * vec4(world, 1.0)).xyz;\n"
-    "  if (any(lessThanEqual(q, vec3(0.0))) || any(greaterThanEqual(q, vec3(1.0)))) return 1.0;\n"
-    "  return texture(u_shadow_map, q);\n"
-    "}\n"
+    "in vec3 v_shadow;\n"
     "void main() {\n"
     "#ifdef FACETED\n"
     "  vec3 n = v_normal;\n"
     "#else\n"
     "  vec3 n = normalize(v_normal);\n"
     "#endif\n"
-    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, sun_light(v_world + n * 0.08));\n"
+    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, texture(u_shadow_map, v_shadow));\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
     "}\n";
 

@@ -27,8 +27,10 @@ void SceneRenderer::init_shadows() {
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float far_away[4] = {1, 1, 1, 1};  // beyond the map: nothing in the way
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far_away);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -43,9 +45,11 @@ void SceneRenderer::init_shadows() {
 }
 
 void SceneRenderer::bind_shadows(const GlProgram& program, bool on) const {
-  glUniform1f(program.uniform("u_shadows"), on ? 1.0f : 0.0f);
+  // Without a map this frame, every point is put off the map, on its border (always lit).
+  static const glm::mat4 kNoShadow = glm::translate(glm::mat4(1), Vec3(-1, -1, 2)) * glm::scale(glm::mat4(1), Vec3(0));
   glUniform1i(program.uniform("u_shadow_map"), kShadowUnit);
-  glUniformMatrix4fv(program.uniform("u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
+  glUniformMatrix4fv(program.uniform("u_shadow_matrix"), 1, GL_FALSE,
+                     glm::value_ptr(on ? shadow_matrix_ : kNoShadow));
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
   glActiveTexture(GL_TEXTURE0);
@@ -115,6 +119,10 @@ void SceneRenderer::render_shadow_map(const View& view) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  // Only the faces towards the sun: the far side of a box is hidden behind its near side anyway.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   // Pushed back a little, so that lit faces do not shadow themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
@@ -131,6 +139,7 @@ void SceneRenderer::render_shadow_map(const View& view) {
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   shadows_ready_ = shadow_casters_ > 0;
