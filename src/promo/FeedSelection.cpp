@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
+#include <cstdint>
+#include <unordered_map>
 
 namespace dravoline::promo {
 
@@ -20,29 +21,50 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-struct TransparentHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 // The collected games' keys by length, to find "some key is a substring of this address"
-// without comparing against every collected address.
+// without comparing against every collected address: one rolling hash pass over the address per
+// key length, and a comparison only where a hash matches.
 class KeyIndex {
  public:
   void add(std::string_view key) {
-    if (!key.empty()) by_length_[key.size()].emplace(key);
+    if (key.empty()) return;
+    auto& bucket = by_length_[key.size()];
+    bucket.pow = power(key.size());
+    bucket.keys[hash(key)].emplace_back(key);
   }
   bool any_in(std::string_view text) const {
-    for (const auto& [len, keys] : by_length_) {
+    for (const auto& [len, bucket] : by_length_) {
       if (len > text.size()) break;
-      for (std::size_t p = 0; p + len <= text.size(); ++p)
-        if (keys.find(text.substr(p, len)) != keys.end()) return true;
+      std::uint64_t h = hash(text.substr(0, len));
+      for (std::size_t p = 0;; ++p) {
+        if (auto it = bucket.keys.find(h); it != bucket.keys.end())
+          for (const auto& k : it->second)
+            if (text.compare(p, len, k) == 0) return true;
+        if (p + len >= text.size()) break;
+        h = (h - bucket.pow * static_cast<unsigned char>(text[p])) * kBase +
+            static_cast<unsigned char>(text[p + len]);
+      }
     }
     return false;
   }
 
  private:
-  std::map<std::size_t, std::unordered_set<std::string, TransparentHash, std::equal_to<>>> by_length_;
+  static constexpr std::uint64_t kBase = 1099511628211ull;
+  static std::uint64_t hash(std::string_view s) {
+    std::uint64_t h = 0;
+    for (unsigned char c : s) h = h * kBase + c;
+    return h;
+  }
+  static std::uint64_t power(std::size_t n) {  // kBase^(n-1), the weight of a window's first char
+    std::uint64_t p = 1;
+    for (std::size_t i = 1; i < n; ++i) p *= kBase;
+    return p;
+  }
+  struct Bucket {
+    std::uint64_t pow = 1;
+    std::unordered_map<std::uint64_t, std::vector<std::string>> keys;
+  };
+  std::map<std::size_t, Bucket> by_length_;
 };
 
 }  // namespace
@@ -125,13 +147,15 @@ MainSelection select_main(const std::vector<FeedEntry>& entries, const MainRules
     return skips(e.screen) || !rules.installed || !is_installed(e.adurl, *rules.installed);
   };
 
-  // Grouping.
-  for (const auto& e : entries) {
+  // Grouping; the selection pass below sees exactly the same candidates.
+  std::vector<char> is_candidate(entries.size(), 0);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const auto& e = entries[k];
     if (e.screen == 0) continue;
     const auto i = static_cast<std::size_t>(e.screen - 1);
     present[i] = true;
     out.groups[i].ScreenID = e.screen;
-    if (candidate(e)) out.groups[i].SlotIDs.push_back(e.code);
+    if ((is_candidate[k] = candidate(e))) out.groups[i].SlotIDs.push_back(e.code);
   }
 
   // Check: a first run with an empty screen asks for one re-run; the re-run never does.
@@ -152,8 +176,9 @@ MainSelection select_main(const std::vector<FeedEntry>& entries, const MainRules
   out.image_urls.assign(screens, {});
   std::vector<long long> chosen(screens, -1);
   std::vector<long long> met(screens, 0);
-  for (const auto& e : entries) {
-    if (e.screen == 0 || !candidate(e)) continue;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const auto& e = entries[k];
+    if (!is_candidate[k]) continue;
     const auto i = static_cast<std::size_t>(e.screen - 1);
     if (chosen[i] < 0) {
       const long long stored = rules.read_slot ? rules.read_slot(static_cast<int>(i)) : 0;

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/net/ImageDecoder.h"

@@ -12,14 +12,10 @@
 // Safe use of the network: only http and https (also after redirects, at most 5), certificates
 // and host names checked, connect and total timeouts, and a byte cap counted as the body arrives.
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
