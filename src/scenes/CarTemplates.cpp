@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
 #include "scenes/CityLayout.h"
@@ -50,6 +51,7 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
 
   auto& ctl = car.add_component<CarController>();
   ctl.is_player = is_player;
+  if (is_player) CarRegistry::of(car.engine()).set_player(&ctl);
   ctl.wheel_radius = look.wheel_radius;
   if (GameObject* chassis = car.find_child("body/chassis"))
     ctl.body_renderer = chassis->get_component<MeshRenderer>();
