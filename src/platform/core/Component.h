@@ -2,8 +2,10 @@
 // A component: a piece of behaviour on a game object. The engine calls its lifecycle hooks in the
 // order described in DESIGN.md ("Engine semantics").
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Operation.h"
 #include "platform/core/Routine.h"
@@ -18,6 +20,19 @@ class Input;
 
 class Component {
  public:
+  // The per-frame hooks, as a mask of those a component's class overrides: the engine keeps a
+  // list per hook, so the many components without an update cost nothing a frame.
+  enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+  template <typename T>
+  static constexpr std::uint8_t hooks_of() {
+    using Plain = void (Component::*)();
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), Plain>) m |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixed_update), Plain>) m |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::late_update), Plain>) m |= kLateUpdate;
+    return m;
+  }
+
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -67,6 +82,8 @@ class Component {
   friend class Engine;
   friend class GameObject;
   GameObject* object_ = nullptr;
+  std::uint8_t hooks_ = 0;
+  std::uint64_t order_ = 0;  // the engine's order of visits: object creation, then attachment
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

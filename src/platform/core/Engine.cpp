@@ -30,6 +30,7 @@ void Engine::set_prefs(std::shared_ptr<PrefsStore> prefs) {
 GameObject& Engine::create(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.serial_ = next_object_serial_++;
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -96,7 +97,21 @@ std::vector<GameObject*> Engine::roots() const {
 
 // --- lifecycle -------------------------------------------------------------------------------
 
+std::vector<Component*>& Engine::hook_list(std::uint8_t hook) {
+  return hook == Component::kUpdate      ? updaters_
+         : hook == Component::kFixedUpdate ? fixed_updaters_
+                                           : late_updaters_;
+}
+
 void Engine::component_attached(Component& c) {
+  for (std::uint8_t hook : {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate}) {
+    if (!(c.hooks_ & hook)) continue;
+    auto& list = hook_list(hook);
+    auto at = std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+      return a->order_ < b->order_;
+    });
+    list.insert(at, &c);
+  }
   if (batch_depth_ > 0) {
     pending_create_.push_back(&c);
     return;
@@ -154,9 +169,10 @@ void Engine::notify_active_changed(GameObject& o, bool active) {
 }
 
 void Engine::run_pending_starts() {
-  std::vector<Component*> todo;
-  todo.swap(pending_start_);
-  for (Component* c : todo) {
+  // Swapped with a kept list, so that neither gives its storage away and a frame allocates
+  // nothing.
+  starting_.swap(pending_start_);
+  for (Component* c : starting_) {
     if (c->started_ || c->destroyed_) continue;
     if (c->live_enabled_) {
       c->started_ = true;
@@ -164,20 +180,16 @@ void Engine::run_pending_starts() {
     }
     // A component disabled before its start is queued again by its next enable.
   }
+  starting_.clear();
 }
 
+// Components added during the walk are not started yet, so a copy of the list misses nothing;
+// components destroyed during it stay allocated until the end of the frame.
 template <typename F>
-void Engine::for_each_live_component(F&& f) {
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
-    if (!o.active_in_hierarchy_) continue;
-    for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      Component& c = *o.components_[j];
-      if (c.live_enabled_ && c.started_ && !c.destroyed_) f(c);
-      if (!o.active_in_hierarchy_) break;
-    }
-  }
+void Engine::for_each_live_component(std::uint8_t hook, F&& f) {
+  visiting_.assign(hook_list(hook).begin(), hook_list(hook).end());
+  for (Component* c : visiting_)
+    if (c->live_enabled_ && c->started_ && !c->destroyed_ && c->object_->active_in_hierarchy_) f(*c);
 }
 
 // --- routines ---------------------------------------------------------------------------------
@@ -266,6 +278,9 @@ void Engine::flush_destroys() {
   auto is_gone = [&](Component* c) { return gone.count(c) > 0; };
   std::erase_if(pending_start_, is_gone);
   std::erase_if(pending_create_, is_gone);
+  std::erase_if(updaters_, is_gone);
+  std::erase_if(fixed_updaters_, is_gone);
+  std::erase_if(late_updaters_, is_gone);
   for (auto& o : objects_) {
     if (o->destroy_pending_) continue;
     std::erase_if(o->children_, [](GameObject* ch) { return ch->destroy_pending_; });
@@ -337,17 +352,17 @@ void Engine::frame(double dt) {
     }
     time_.in_fixed_step_ = true;
     time_.fixed_time_ += Time::kFixedStep;
-    for_each_live_component([](Component& c) { c.fixed_update(); });
+    for_each_live_component(Component::kFixedUpdate, [](Component& c) { c.fixed_update(); });
     for (auto& s : systems_) s->on_fixed_step(Time::kFixedStep);
     time_.in_fixed_step_ = false;
     time_.accumulator_ -= Time::kFixedStep;
     ++steps;
   }
 
-  for_each_live_component([](Component& c) { c.update(); });
+  for_each_live_component(Component::kUpdate, [](Component& c) { c.update(); });
   scheduler_.run_due(time_.time_);
   step_routines(false);
-  for_each_live_component([](Component& c) { c.late_update(); });
+  for_each_live_component(Component::kLateUpdate, [](Component& c) { c.late_update(); });
   if (render_hook_) render_hook_();
   step_routines(true);
   input_.end_frame();

@@ -175,7 +175,8 @@ class Engine {
   void free_object(GameObject& o);
   void switch_scene(const std::string& name);
   template <typename F>
-  void for_each_live_component(F&& f);
+  void for_each_live_component(std::uint8_t hook, F&& f);
+  std::vector<Component*>& hook_list(std::uint8_t hook);
 
   Time time_;
   Input input_;
@@ -193,6 +194,11 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   std::vector<Component*> pending_create_;
   std::vector<Component*> pending_start_;
+  std::vector<Component*> starting_;  // the starts being run
+  // The components that override update, fixed_update and late_update, in visiting order.
+  std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
+  std::vector<Component*> visiting_;  // the list being walked, copied (hooks may add to it)
+  std::uint32_t next_object_serial_ = 1;
   int batch_depth_ = 0;
   bool destroys_pending_ = false;
 

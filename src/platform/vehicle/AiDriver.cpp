@@ -255,7 +255,7 @@ void AiDriver::check_reached(Vec2 at) {
   // The end of a one-way route is where the car comes to rest, not a point it passes near.
   const float radius = last ? std::min(reach_radius, 3.0f) : reach_radius;
   if (s_ < m.s - 0.5f && glm::length(at - m.at) >= radius) return;
-  marks_.pop_front();
+  marks_.erase(marks_.begin());
   ++reached_;
   if (last) {
     finished_ = true;

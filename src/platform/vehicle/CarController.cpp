@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarExtension.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace dravoline {
@@ -159,6 +160,14 @@ void CarController::add_extension(CarExtension* extension) {
 
 void CarController::remove_extension(CarExtension* extension) {
   std::erase(extensions_, extension);
+}
+
+void CarController::on_create() {
+  CarRegistry::of(engine()).add(*this);
+}
+
+void CarController::on_destroy() {
+  if (auto* cars = engine().system<CarRegistry>()) cars->remove(*this);
 }
 
 void CarController::start() {

@@ -115,6 +115,8 @@ class CarController : public Component {
 
   Rigidbody* body() const;
 
+  void on_create() override;
+  void on_destroy() override;
   void start() override;
   void fixed_update() override;
   std::span<const Operation> operations() const override;

@@ -9,6 +9,7 @@
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace dravoline {
@@ -33,9 +34,7 @@ std::span<const Operation> CustomizationPanel::operations() const {
 
 CarController* CustomizationPanel::target() const {
   if (car) return car;
-  for (CarController* c : engine().find_objects_of_type<CarController>())
-    if (c->is_player) return c;
-  return nullptr;
+  return CarRegistry::of(engine()).player();
 }
 
 void CustomizationPanel::on_create() {
