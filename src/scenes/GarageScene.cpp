@@ -183,11 +183,12 @@ void build_garage_scene(Engine& e) {
             "WatchVideoAd");
   ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -165}, {240, 100}}, rig, "OnClick_Play",
             {0.1f, 0.7f, 0.3f, 1});
-  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -200}, {520, 70}},
+  // The notices pop up over the car, clear of the banner under the top bar.
+  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -80}, {520, 70}},
                                     {0.6f, 0.1f, 0.1f, 0.9f});
   ui_text(not_enough, "Text", "Not enough drift points", {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
   menu.not_enough_cash = &not_enough;
-  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, -120}, {420, 70}},
+  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, 0}, {420, 70}},
                                   {0.1f, 0.5f, 0.2f, 0.9f});
   ui_text(selected, "Text", "Car selected", {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
   menu.Selected_text = &selected;

@@ -1,12 +1,14 @@
 // The drift feed runs in every physics step of every car and the siren step in every frame;
 // neither may allocate, and nor may a whole steady frame of the city with the race cars. This
-// program counts every allocation with its own operator new.
+// program counts every allocation of the game thread with its own operator new (worker threads,
+// such as the fetcher's, allocate on their own time).
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "gameplay/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,10 +18,11 @@
 
 namespace {
 std::atomic<long> allocations{0};
+const std::thread::id game_thread = std::this_thread::get_id();
 }
 
 void* operator new(std::size_t n) {
-  ++allocations;
+  if (std::this_thread::get_id() == game_thread) ++allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

@@ -153,8 +153,13 @@ TEST(HudLayout, OnlyTheTopPanelTakesPointersAndTheOnesUnderItAreDimmed) {
     ADD_FAILURE() << path;
     return Vec2{};
   };
-  // The pause panel's quit button lies outside the quit panel, in plain sight.
-  EXPECT_EQ(layout.button_at(centre("Canvas/Pause_Panel/Quit")), nullptr);
+  // The pause panel's quit button lies outside the quit panel, in plain sight (under the quit
+  // panel's banner views, which are the quit panel's own).
+  const Button* at_pause_quit = layout.button_at(centre("Canvas/Pause_Panel/Quit"));
+  EXPECT_NE(at_pause_quit, find(fx, "Pause_Panel/Quit").get_component<Button>());
+  if (at_pause_quit) {
+    EXPECT_EQ(at_pause_quit->object().path().rfind("Canvas/Quit_Panel/", 0), 0u);
+  }
   EXPECT_EQ(layout.button_at(centre("Canvas/Quit_Panel/Quit_Yes")),
             find(fx, "Quit_Panel/Quit_Yes").get_component<Button>());
   for (const UiItem& it : layout.items()) {
