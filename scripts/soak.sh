@@ -48,7 +48,7 @@ expect scene = Garage
 say minute $m
 ROUND
   done
-  echo "wait 5"  # the last figure is read while the game still runs
+  echo "wait 60"  # the last figure is read while the game still runs
 } >"$scn"
 
 fifo="$work/out"

@@ -92,8 +92,9 @@ TEST(LogTest, MemoryKeepsTheNewestLinesAndCountsWhatWentMissing) {
 
   // Long lines are bounded by their bytes as well.
   Log wide;
-  for (int i = 0; i < 100; ++i) wide.write(std::string(100000, 'x'));
-  EXPECT_LE(wide.lines().size() * 100000, Log::kMemoryBytes);
+  const std::size_t width = Log::kMemoryBytes / 4;
+  for (int i = 0; i < 100; ++i) wide.write(std::string(width, 'x'));
+  EXPECT_LE(wide.lines().size() * width, Log::kMemoryBytes);
   EXPECT_FALSE(wide.lines().empty());
 }
 

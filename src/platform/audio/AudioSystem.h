@@ -52,7 +52,7 @@ class AudioSystem {
 
   // Bounded, so hours of play keep the same size; the runner takes what it needs at each
   // snapshot, far fewer than this.
-  static constexpr std::size_t kHistory = 4096;
+  static constexpr std::size_t kHistory = 256;
 
   // The newest sounds played, oldest first, and those since the last take_recent() that are
   // still held.

@@ -18,8 +18,8 @@ class Log {
   static constexpr std::size_t kDefaultFileCap = 1 << 20;
   // Memory holds at most this many of the newest lines (and bytes): plenty for what a scenario
   // looks at between two snapshots, and a long play stays the same size.
-  static constexpr std::size_t kMemoryLines = 4096;
-  static constexpr std::size_t kMemoryBytes = 1 << 20;
+  static constexpr std::size_t kMemoryLines = 256;
+  static constexpr std::size_t kMemoryBytes = 64 << 10;
 
   Log() = default;
   ~Log();
