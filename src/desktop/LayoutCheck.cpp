@@ -23,6 +23,12 @@ const GameObject* canvas_root(const GameObject* o) {
   return nullptr;
 }
 
+bool is_ancestor(const GameObject* a, const GameObject* b) {
+  for (const GameObject* p = b->parent(); p; p = p->parent())
+    if (p == a) return true;
+  return false;
+}
+
 bool overlap(const Rect& a, const Rect& b) {
   const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
   const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
@@ -85,12 +91,13 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
     entries.push_back({o, {o->path(), layer, it.rect, pressable}});
   }
 
-  // Each entry's element: its outermost ancestor that is an entry too (a button for its label).
+  // Each entry's element: its outermost ancestor that is an entry too (a button for its label),
+  // below the panel of its layer, whose controls are compared with each other.
   std::vector<const GameObject*> element(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     element[i] = entries[i].object;
     for (const GameObject* p = entries[i].object->parent(); p; p = p->parent())
-      if (seen.count(p)) element[i] = p;
+      if (seen.count(p) && p->path() != entries[i].control.layer) element[i] = p;
   }
   for (const LayoutControl& b : banners) {
     entries.push_back({nullptr, b});
@@ -110,6 +117,8 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
       // A panel is compared with its own controls, not with what lies under it.
       if (a.control.layer != b.control.layer) continue;
       if (element[i] && element[i] == element[j]) continue;  // parts of one element
+      if (a.object && b.object && (is_ancestor(a.object, b.object) || is_ancestor(b.object, a.object)))
+        continue;  // a panel and what it holds
       if (overlap(a.control.rect, b.control.rect))
         r.overlaps.emplace_back(a.control.path, b.control.path);
     }

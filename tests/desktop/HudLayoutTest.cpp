@@ -116,6 +116,13 @@ TEST(HudLayout, TheDrivingDisplayNeverOverlapsWithEverythingAMissionShowsOn) {
           EXPECT_TRUE(apart) << c.path << " under the tuning panel at " << w << "x" << h;
         }
   }
+  find(fx, "CustomizationPanel").get_component<CustomizationPanel>()->close();
+
+  // The panels' own controls keep apart too.
+  play.Pause_Resume();
+  expect_clear(fx, "pause panel");
+  play.Quit();
+  expect_clear(fx, "quit over pause");
 }
 
 TEST(HudLayout, TextsThatStandOnTheWorldAreOutlined) {

@@ -113,7 +113,9 @@ TEST(Menu, AStoredCarOutsideTheRosterShowsCarZeroAndIsNotWrittenBack) {
     EXPECT_EQ(fx.run("wait 7\n"
                      "expect active cars0\n"
                      "expect text Price_text = free\n"
+                     "expect active selected_badge\n"  // car 0 is the one the city drives
                      "press Next\nexpect active cars1\n"
+                     "expect inactive selected_badge\n"
                      "press Previous\npress Previous\nexpect active cars9\n"
                      "press Next\n"
                      "expect pref PlayerNo = " + n + "\n"
@@ -125,7 +127,10 @@ TEST(Menu, AStoredCarOutsideTheRosterShowsCarZeroAndIsNotWrittenBack) {
   // Select stores the car on show, and only that.
   GameFixture fx;
   fx.engine().prefs().set_int("PlayerNo", 12);
-  EXPECT_EQ(fx.run("wait 7\npress car_select_button\nexpect pref PlayerNo = 0\n"),
+  EXPECT_EQ(fx.run("wait 7\npress car_select_button\nexpect pref PlayerNo = 0\n"
+                   "press Next\nexpect inactive selected_badge\n"
+                   "press car_select_button\nexpect active selected_badge\n"
+                   "expect pref PlayerNo = 1\n"),
             ScenarioRunner::kPassed)
       << fx.err();
 }
