@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "desktop/DesktopFrontEnd.h"
+#include "desktop/SceneRenderer.h"
 
 namespace dravoline {
 
@@ -83,8 +84,10 @@ int run_screenshot(const CommandLine& cl) {
     std::cerr << "dravoline: cannot write " << cl.screenshot << "\n";
     return 2;
   }
+  const SceneRenderer& scene = front.scene_renderer();
   std::cout << "wrote " << cl.screenshot << " (" << front.width() << "x" << front.height() << ", "
-            << frames << " frames)\n";
+            << frames << " frames; skid marks " << scene.effects().last_marks() << ", smoke puffs "
+            << scene.effects().last_puffs() << ", shadow casters " << scene.last_shadow_casters() << ")\n";
   return 0;
 }
 
