@@ -19,6 +19,7 @@
 #include "desktop/DesktopFrontEnd.h"
 #include "desktop/LayoutCheck.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
+#include "desktop/SceneRenderer.h"
 
 namespace dravoline {
 
@@ -103,8 +104,10 @@ int run_screenshot(const CommandLine& cl) {
       return 2;
     }
   }
+  const SceneRenderer& scene = front.scene_renderer();
   std::cout << "wrote " << cl.screenshot << " (" << front.width() << "x" << front.height() << ", "
-            << frames << " frames)\n";
+            << frames << " frames; skid marks " << scene.effects().last_marks() << ", smoke puffs "
+            << scene.effects().last_puffs() << ", shadow casters " << scene.last_shadow_casters() << ")\n";
   return 0;
 }
 

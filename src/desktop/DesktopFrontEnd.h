@@ -77,6 +77,8 @@ class DesktopFrontEnd {
   const UiLayout& layout() const { return layout_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // The 3D view's renderer (what its last frame drew).
+  const SceneRenderer& scene_renderer() const { return *scene_; }
 
  private:
   void render();

@@ -99,7 +99,7 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
           SDL_GameControllerClose(*it);
           controllers_.erase(it);
-          trigger_left_ = trigger_right_ = stick_x_ = 0;
+          trigger_left_ = trigger_right_ = stick_x_ = right_y_ = 0;
           break;
         }
       break;
@@ -108,6 +108,7 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) trigger_left_ = std::max(v, 0.0f);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger_right_ = std::max(v, 0.0f);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_x_ = dead_zone(v, kStickDeadZone);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) right_y_ = dead_zone(v, kStickDeadZone);
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -194,6 +195,7 @@ void InputMapper::begin_frame() {
   const float kb_h = held(SDLK_d, SDLK_RIGHT) - held(SDLK_a, SDLK_LEFT);
   input_.set_axis("Vertical", std::clamp(kb_v + trigger_right_ - trigger_left_, -1.0f, 1.0f));
   input_.set_axis("Horizontal", std::clamp(kb_h + stick_x_, -1.0f, 1.0f));
+  input_.set_axis("Look Y", right_y_);  // the right stick pulled back (towards the player) is +
   input_.set_axis("Mouse X", mouse_motion_.x * kMouseAxisScale);
   input_.set_axis("Mouse Y", -mouse_motion_.y * kMouseAxisScale);
   mouse_motion_ = {0, 0};
@@ -224,7 +226,7 @@ void InputMapper::begin_frame() {
 
 void InputMapper::release_all() {
   for (SDL_Keycode k : std::set<SDL_Keycode>(held_)) key(k, false);
-  trigger_left_ = trigger_right_ = stick_x_ = 0;
+  trigger_left_ = trigger_right_ = stick_x_ = right_y_ = 0;
   release_pointers();
 }
 

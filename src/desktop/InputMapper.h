@@ -68,7 +68,7 @@ class InputMapper {
   int width_ = 1280;
   int height_ = 720;
   std::set<SDL_Keycode> held_;
-  float trigger_left_ = 0, trigger_right_ = 0, stick_x_ = 0;
+  float trigger_left_ = 0, trigger_right_ = 0, stick_x_ = 0, right_y_ = 0;
   Vec2 mouse_motion_{0, 0};
   std::map<long long, Pointer> pointers_;  // by SDL finger id, or kMouseKey
   std::map<long long, TrackedTouch> touches_;

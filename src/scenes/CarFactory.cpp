@@ -71,6 +71,11 @@ void build_car_model(GameObject& root, int index) {
                       {side * s.x * 0.36f, body_y + 0.05f, -s.z * 0.5f}, {0.3f, 0.1f, 0.04f},
                       Vec4{0.9f, 0.05f, 0.05f, 1});
     tail.emission = 0.6f;
+    // The reverse lamp beside it, dark until the car backs up.
+    auto& back = part(body, side < 0 ? "reverselight_l" : "reverselight_r", MeshShape::box,
+                      {side * s.x * 0.18f, body_y + 0.05f, -s.z * 0.5f}, {0.14f, 0.08f, 0.04f},
+                      Vec4{0.92f, 0.92f, 0.88f, 1});
+    back.emission = 0;
     part(body, side < 0 ? "mirror_l" : "mirror_r", MeshShape::box,
          {side * (s.x * 0.5f + 0.08f), body_y + s.y * 0.32f, s.z * 0.18f}, {0.16f, 0.1f, 0.14f},
          look.body);

@@ -5,11 +5,18 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "Spawn.h"
 #include "desktop/DesktopFrontEnd.h"
+#include "desktop/SceneRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/CarBuilder.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/SkidMarks.h"
 #include "platform/core/Camera.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Engine.h"
@@ -33,7 +40,7 @@ TEST(GlRender, UnderXvfb) {
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = 0;
-  EXPECT_EQ(test::run_program({xvfb_run, "-a", self, "--gtest_filter=GlChild*:*GlPaths*"},
+  EXPECT_EQ(test::run_program({xvfb_run, "-a", self, "--gtest_filter=GlChild*:*GlPaths*:*GlGround*"},
                               {std::string(kChildVariable) + "=1", test::window_sanitizer_options()}),
             0);
 }
@@ -368,6 +375,64 @@ TEST_F(GlChild, AnOpaqueCoverHidesTheSceneEvenAtItsRoundedCorners) {
     EXPECT_NEAR(p.r, 26, 2) << x << "," << y;
     EXPECT_NEAR(p.b, 77, 2) << x << "," << y;
   }
+}
+
+// Looking straight down on grey ground from 30 m: a tall box stands off to the south-west, so the
+// sun (from the south-west, high) throws its shadow north-east across the ground; a skid mark runs
+// north on the east side. Ground points (x, z) map to pixels as the camera sees them.
+class GlGround : public GlChild, public testing::WithParamInterface<RenderingPath> {
+ protected:
+  void build() {
+    open();
+    camera({0, 30, 0}, {90, 0, 0}, GetParam());
+    MeshRenderer& ground = box({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f, 1});
+    ground.size = {60, 1, 60};
+    MeshRenderer& tower = box({-8, 6, -8}, {0.8f, 0.8f, 0.8f, 1});
+    tower.size = {3, 12, 3};
+    auto& marks = e.create("skid_marks").add_component<SkidMarks>();
+    marks.add_mark({6, 0.045f, 2}, {6, 0.045f, 10}, {0.4f, 0, 0}, 1);
+    render();
+  }
+  Rgb ground_at(float x, float z) const {
+    const float half_h = 30 * std::tan(30 * kDeg2Rad), half_w = half_h * static_cast<float>(w) / static_cast<float>(h);
+    // Up on the picture is north (+z), right is east (+x).
+    return at(static_cast<int>(static_cast<float>(w) * 0.5f * (1 + x / half_w)),
+              static_cast<int>(static_cast<float>(h) * 0.5f * (1 - z / half_h)));
+  }
+  static int sum(Rgb c) { return c.r + c.g + c.b; }
+};
+
+TEST_P(GlGround, TheSunsShadowFallsInTheForwardPathAndSkidMarksInBoth) {
+  build();
+  const bool forward = GetParam() == RenderingPath::forward;
+  // Half way up the tower falls 3 m east and 4 m north of its foot.
+  const int shaded = sum(ground_at(-5.4f, -4.6f)), lit = sum(ground_at(5, -5));
+  if (forward) {
+    EXPECT_LT(shaded, lit * 0.8) << "in the tower's shadow";
+    EXPECT_GT(front->scene_renderer().last_shadow_casters(), 0u);
+  } else {
+    EXPECT_NEAR(shaded, lit, lit * 0.05) << "no shadow map on the vertex-lit path";
+  }
+  EXPECT_LT(sum(ground_at(6, 6)), sum(ground_at(9, 6)) * 0.6) << "the mark darkens the road";
+  EXPECT_EQ(front->scene_renderer().effects().last_marks(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GlGround, testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
+                         [](const testing::TestParamInfo<RenderingPath>& i) {
+                           return i.param == RenderingPath::forward ? "forward" : "vertex_lit";
+                         });
+
+TEST_P(GlGround, ACarOnTheGroundHasABlobOfShadeOnlyWhereThereIsNoShadowMap) {
+  e.add_system<PhysicsWorld>(e);
+  GameObject& floor = e.create("floor");
+  floor.set_position({0, -0.5f, 0});
+  floor.add_component<BoxCollider>().size = {60, 1, 60};
+  GameObject& car = e.create("car");
+  car.set_position({8, 0, -8});
+  CarBuilder::build(car);
+  for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
+  build();
+  EXPECT_EQ(front->scene_renderer().effects().last_blobs(), GetParam() == RenderingPath::forward ? 0u : 1u);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -133,6 +135,35 @@ INSTANTIATE_TEST_SUITE_P(
                     SizedShot{"City1280x720", 1280, 720, {"--scene", "GamePlay", "--after", "3"}},
                     SizedShot{"City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}}),
     [](const testing::TestParamInfo<SizedShot>& i) { return std::string(i.param.name); });
+
+// A handbrake slide in the city: the picture is taken while the car slides, with its marks on
+// the road, its smoke and the sun's shadows in view, as the screenshot's own report says.
+TEST_F(ScreenshotTest, ASlideInTheCityShowsMarksSmokeAndShadows) {
+  const auto scn = dir.path() / "slide.scn";
+  std::ofstream(scn) << "wait 2.5\nteleport -46 0.5 -120 0\nframes 10\ndrive 1 0\nwait 3.5\n"
+                        "drive 0.6 1 0 1\nwait 0.5\ndrive 1 -0.3\nwait 0.6\n";
+  const auto out = dir.path() / "out.txt";
+  std::string cmd;
+  for (const std::string& a : {xvfb_run, std::string("-a"), std::string(DRAVOLINE_BINARY), std::string("--screenshot"),
+                               png.string(), std::string("--data-dir"), (dir.path() / "data").string(),
+                               std::string("--scene"), std::string("GamePlay"), std::string("--after"),
+                               std::string("0.1"), std::string("--scenario"), scn.string()})
+    cmd += "'" + a + "' ";
+  ASSERT_EQ(test::run_program({"/bin/sh", "-c", cmd + "> '" + out.string() + "'"}, {test::window_sanitizer_options()}), 0);
+  std::ifstream in(out);
+  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unsigned marks = 0, puffs = 0, casters = 0;
+  const auto at = report.find("skid marks");
+  ASSERT_NE(at, std::string::npos) << report;
+  ASSERT_EQ(std::sscanf(report.c_str() + at, "skid marks %u, smoke puffs %u, shadow casters %u", &marks, &puffs, &casters), 3)
+      << report;
+  EXPECT_GT(marks, 20u);
+  EXPECT_GT(puffs, 3u);
+  EXPECT_GT(casters, 20u) << "the car and the buildings round it";
+  const Picture p = look_at(png);
+  EXPECT_GT(p.colours, 150u);
+  EXPECT_LT(p.most_common_share, 0.5);
+}
 
 TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
   const auto scn = dir.path() / "count.scn";

@@ -217,6 +217,35 @@ TEST_F(FollowCameraTest, APlayersCarIsFoundWithoutATargetAndWallsPullTheCameraIn
   EXPECT_GT(aim(), 0.999f);
 }
 
+TEST_F(FollowCameraTest, DrawsBackAndUpAtSpeedAndLooksBackWhileTheKeyIsHeld) {
+  s.run(2.0);
+  const float at_rest = flat_distance(cam.position(), car.object().position());
+  const float rest_height = cam.position().y - car.object().position().y;
+  // Held at 150 km/h along the nose for a few seconds.
+  for (int i = 0; i < 240; ++i) {
+    car.body()->set_velocity(car.object().forward() * (150 / 3.6f));
+    s.frames(1);
+  }
+  EXPECT_GT(follow->widening(), 0.95f);
+  EXPECT_NEAR(flat_distance(cam.position(), car.object().position()), at_rest + follow->speed_distance, 0.6f);
+  EXPECT_GT(cam.position().y - car.object().position().y, rest_height + follow->speed_height * 0.8f);
+
+  car.body()->set_velocity({0, 0, 0});
+  s.engine.input().press_key("c");
+  s.frames(1);
+  EXPECT_TRUE(follow->looking_back());
+  EXPECT_GT(cam.position().z, car.object().position().z + 3) << "in front of the car at once";
+  EXPECT_GT(aim(), 0.999f);
+  s.engine.input().release_key("c");
+  s.engine.input().set_axis("Look Y", 1);  // the gamepad's right stick pulled back
+  s.frames(1);
+  EXPECT_TRUE(follow->looking_back());
+  s.engine.input().set_axis("Look Y", 0);
+  s.frames(1);
+  EXPECT_FALSE(follow->looking_back());
+  EXPECT_LT(cam.position().z, car.object().position().z - 3) << "behind again at once";
+}
+
 TEST(LookAtFollowerTest, AimsEachFrameAtTheActiveTaggedObject) {
   CarScene s;
   GameObject& arrow = s.engine.create("Arrow");

@@ -1,5 +1,6 @@
 #include "platform/vehicle/FollowCamera.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -35,7 +36,16 @@ void FollowCamera::snap() {
 
 void FollowCamera::late_update() {
   const float dt = static_cast<float>(time().delta_time());
-  follow(std::min(1.0f, rotation_damping * dt), std::min(1.0f, height_damping * dt));
+  if (GameObject* car = find_target())
+    if (auto* rb = car->get_component<Rigidbody>()) {
+      const float wanted = std::clamp(glm::length(rb->velocity()) * 3.6f / widen_kmh, 0.0f, 1.0f);
+      widen_ += (wanted - widen_) * std::min(1.0f, widen_rate * dt);
+    }
+  // Looking back (and forwards again) cuts at once, as a glance over the shoulder does.
+  const bool back = input().key_held(look_back_key) || input().axis(look_back_axis) > 0.5f;
+  const bool cut = back != looking_back_;
+  looking_back_ = back;
+  follow(cut ? 1.0f : std::min(1.0f, rotation_damping * dt), cut ? 1.0f : std::min(1.0f, height_damping * dt));
 }
 
 void FollowCamera::follow(float yaw_t, float height_t) {
@@ -49,11 +59,11 @@ void FollowCamera::follow(float yaw_t, float height_t) {
   const Vec3 from_car = cam.position() - target_pos;
   const bool at_car = std::hypot(from_car.x, from_car.z) < 1e-3f;
   const float current = at_car ? yaw_of(car->forward()) : yaw_of(-from_car);
-  const float wanted = yaw_of(car->forward());
+  const float wanted = yaw_of(looking_back_ ? -car->forward() : car->forward());
   const float yaw = current + delta_angle(current, wanted) * yaw_t;
-  const float y = lerp(cam.position().y, target_pos.y + height, height_t);
+  const float y = lerp(cam.position().y, target_pos.y + height + speed_height * widen_, height_t);
   const Vec3 back = -(angle_axis(yaw, {0, 1, 0}) * Vec3(0, 0, 1));
-  Vec3 pos = target_pos + back * distance;
+  Vec3 pos = target_pos + back * (distance + speed_distance * widen_);
   pos.y = y;
 
   if (avoid_walls)

@@ -1,0 +1,32 @@
+#include "gameplay/ControlsHint.h"
+
+#include "gameplay/canvas_handler.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/CarController.h"
+
+namespace dravoline {
+
+bool ControlsHint::seen = false;
+
+void ControlsHint::start() {
+  if (seen) object().set_active(false);
+}
+
+void ControlsHint::update() {
+  CarController* car = canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  if (!car) return;
+  const Vec3 p = car->object().position();
+  // Metres driven on the ground; a teleport (a respawn) is no driving.
+  if (tracking_) {
+    const float step = glm::length(Vec3(p.x - last_.x, 0, p.z - last_.z));
+    if (step < 5) driven_ += step;
+  }
+  last_ = p;
+  tracking_ = true;
+  if (driven_ >= drive_m) {
+    seen = true;
+    object().set_active(false);
+  }
+}
+
+}  // namespace dravoline
