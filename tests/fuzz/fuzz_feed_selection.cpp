@@ -52,6 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> urls, imgs;
   promo::collect_backscreen(entries, installed, false, urls, imgs);
+  // The indexed dedupe agrees with the plain rule: no collected game's key is in the address.
+  std::vector<std::string> plain;
+  for (const auto& e : entries) {
+    if (e.adurl.empty() || promo::is_installed(e.adurl, installed)) continue;
+    bool dup = false;
+    for (const auto& u : plain) dup = dup || e.adurl.find(promo::game_key(u)) != std::string::npos;
+    if (!dup) plain.push_back(e.adurl);
+  }
+  CHECK(plain == urls);
   promo::collect_backscreen(entries, installed, true, urls, imgs);
   CHECK(urls.size() == imgs.size() && urls.size() <= entries.size());
   std::mt19937 rng(static_cast<std::uint32_t>(size));

@@ -317,6 +317,31 @@ TEST_F(BannerManager, RefusedFeedsAndImagesNameTheAddressAndTheReason) {
   EXPECT_FALSE(fs::exists(cache() / "fake_1.png"));
 }
 
+TEST_F(BannerManager, TheKeyGResetsLikeResetMainBannersAndOnlyAReadySet) {
+  Vrel_Manager& m = add_manager([](Vrel_Manager& v) { v.isAd1 = true; });
+  engine().input().press_key("g");  // before the set is ready: nothing to reset
+  frames(1);
+  engine().input().release_key("g");
+  ASSERT_GT(until_ready(m), 0);
+  EXPECT_EQ(engine().prefs().get_int("Vrel_ADSlot_0", -1), 1);
+  engine().input().press_key("g");
+  frames(1);
+  engine().input().release_key("g");
+  ASSERT_GT(until_ready(m), 0);  // images in memory: ready again at the end of that frame
+  EXPECT_EQ(engine().prefs().get_int("Vrel_ADSlot_0", -1), 2);
+  EXPECT_EQ(shown(m, 1), store("com.morvade.c"));
+}
+
+TEST_F(BannerManager, AFeedWithoutSlotsMakesBothSetsReadyAndEmpty) {
+  write_file(www() / "ad/1.json", R"({"banners": []})");
+  Vrel_Manager& m = add_manager();
+  ASSERT_GT(until_ready(m), 0);
+  EXPECT_TRUE(m.Main_BannerURLs.empty());
+  EXPECT_TRUE(m.Backscreen_BannerURLs.empty());
+  EXPECT_FALSE(m.GetAdTexture(1, false));
+  EXPECT_EQ(m.GetAdURL(1, true), "");
+}
+
 TEST_F(BannerManager, InstanceIsClearedWhenTheManagerIsDestroyed) {
   Vrel_Manager& m = add_manager();
   EXPECT_EQ(Vrel_Manager::Instance, &m);
