@@ -52,7 +52,7 @@ ScenarioHooks game_hooks() {
             {"Mission_failed_bool", canvas_handler::Mission_failed_bool},
             {"mission_continue", canvas_handler::mission_continue}};
   };
-  h.handling_mode = [](Engine&) { return VehicleSettings::handling_mode(); };
+  h.handling_mode = [](Engine& e) { return VehicleSettings::of(e).handling_mode(); };
   h.player = [](Engine& e) { return player_car(e); };
   return h;
 }

@@ -19,8 +19,6 @@ namespace dravoline {
 namespace keys = progress;
 
 MainMenu_handler* MainMenu_handler::instance = nullptr;
-bool MainMenu_handler::ad_once = true;
-bool MainMenu_handler::Player_in_Garage = false;
 
 namespace {
 // Videos credited on every visit to the garage: cars 1–3 are always unlocked.
@@ -39,7 +37,6 @@ void MainMenu_handler::on_create() {
   if (Player_no < 0 || Player_no >= static_cast<int>(cars.size())) Player_no = 0;
   if (!cars.empty()) cars[Player_no]->set_active(true);
   engine().screen().never_sleep = true;
-  Player_in_Garage = true;
   // Raise the count to the guaranteed 35 without taking away videos credited above it.
   const int watched = prefs.get_int(keys::kTotalWatchedVideos, keys::kTotalWatchedVideosDefault);
   if (watched < kGuaranteedVideos) prefs.set_int(keys::kTotalWatchedVideos, kGuaranteedVideos);
@@ -71,10 +68,6 @@ void MainMenu_handler::start() {
     };
     ads->RequestRewardedVideo();
   }
-}
-
-void MainMenu_handler::on_disable() {
-  Player_in_Garage = false;
 }
 
 void MainMenu_handler::on_destroy() {

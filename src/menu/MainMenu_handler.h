@@ -20,8 +20,6 @@ class Text;
 class MainMenu_handler : public Component {
  public:
   static MainMenu_handler* instance;
-  static bool ad_once;
-  static bool Player_in_Garage;
 
   std::shared_ptr<SceneLoad> async;
   GameObject* Laoding_panel = nullptr;
@@ -74,7 +72,6 @@ class MainMenu_handler : public Component {
   void on_create() override;
   void start() override;
   void update() override;
-  void on_disable() override;
   void on_destroy() override;
   std::span<const Operation> operations() const override;
 

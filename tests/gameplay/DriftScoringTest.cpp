@@ -220,7 +220,7 @@ TEST(DriftFeed, TheDriftRateFollowsTheChosenCar) {
 TEST(DriftScoring, ARealSlideOnRealPhysicsScoresAndIsCredited) {
   PlayFixture fx;
   fx.seconds(2.2);
-  ASSERT_EQ(VehicleSettings::handling_mode(), VehicleSettings::drift);
+  ASSERT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::drift);
   CarController& car = *fx.play().player_controller();
   car.body()->teleport({-20, 0.5f, -236}, identity_quat());  // the open square by the harbour
   fx.frames(5);

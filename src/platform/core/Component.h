@@ -43,6 +43,15 @@ class Component {
   const Time& time() const;
   const Input& input() const;
 
+  // Where a component is in its life. The engine moves it on with one function
+  // (Engine::transition), which delivers the hooks that belong to each step:
+  //   attached  not created yet (its object has not been active, or a batch is open)
+  //   created   on_create delivered; not receiving (disabled, or its object is inactive)
+  //   enabled   on_enable delivered and not yet matched by on_disable
+  //   destroyed on_destroy delivered; freed at the end of the frame
+  enum class Life : std::uint8_t { attached, created, enabled, destroyed };
+  Life life() const { return life_; }
+
   // The component's own switch; it runs only while enabled and its object is active.
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
@@ -84,11 +93,14 @@ class Component {
   GameObject* object_ = nullptr;
   std::uint8_t hooks_ = 0;
   std::uint64_t order_ = 0;  // the engine's order of visits: object creation, then attachment
-  bool enabled_ = true;
-  bool created_ = false;
-  bool started_ = false;
-  bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
-  bool destroyed_ = false;
+  // Neither destroyed nor waiting to be: what lookups see.
+  bool alive() const { return life_ != Life::destroyed && !destroy_pending_; }
+  bool receiving() const { return life_ == Life::created || life_ == Life::enabled; }
+
+  Life life_ = Life::attached;
+  bool enabled_ = true;          // the switch
+  bool started_ = false;         // start delivered
+  bool destroy_pending_ = false;  // destroyed at the end of the frame
 };
 
 }  // namespace dravoline

@@ -103,7 +103,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+          if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   template <typename T>
@@ -112,7 +112,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+          if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
     return out;
   }
   // Every object, active or not, in creation order (for the scenario runner and the renderer).
@@ -164,6 +164,10 @@ class Engine {
   };
 
   void component_attached(Component& c);
+  // The one place a component's life moves on (see Component::Life): towards `to`, delivering
+  // on_create, on_enable, on_disable and on_destroy on the way. `enabled` is reached only while
+  // the switch is on and the object active; `created` from `enabled` disables.
+  void transition(Component& c, Component::Life to);
   void create_and_enable(Component& c);
   void sweep_routines();
   void activate_components(GameObject& o);

@@ -164,21 +164,14 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::destroy_component(Component& c) {
-  if (c.destroyed_) return;
-  if (c.live_enabled_) {
-    c.live_enabled_ = false;
-    c.on_disable();
-  }
-  if (c.created_) c.on_destroy();
-  c.destroyed_ = true;
-  engine_->scheduler().cancel_all(&c);
-  engine_->stop_routines(c);
+  if (!c.alive()) return;
+  c.destroy_pending_ = true;
   engine_->destroys_pending_ = true;
 }
 
 bool GameObject::call(std::string_view operation) {
   for (auto& c : components_)
-    if (!c->destroyed_ && c->has_operation(operation)) return c->call(operation);
+    if (c->alive() && c->has_operation(operation)) return c->call(operation);
   return false;
 }
 

@@ -108,7 +108,7 @@ class GameObject {
   template <typename T>
   T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   template <typename T>
@@ -122,10 +122,11 @@ class GameObject {
   void get_components_in_children(std::vector<T*>& out, bool include_inactive = true) const {
     if (!include_inactive && !active_in_hierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
     for (auto* ch : children_) ch->get_components_in_children(out, include_inactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Destroyed at the end of the frame, like an object; lookups no longer see it.
   void destroy_component(Component& c);
 
   // Calls the named operation on the first component that has it; false when none does.

@@ -110,7 +110,7 @@ float CarController::drift_angle_deg() const {
 }
 
 float CarController::full_lock_deg() const {
-  const HandlingParams& hp = VehicleSettings::current();
+  const HandlingParams& hp = handling();
   Rigidbody* rb = body();
   const float v_fwd = rb ? glm::dot(rb->velocity(), object().forward()) : 0.0f;
   return max_steer_deg * hp.steer_range /
@@ -164,6 +164,11 @@ void CarController::remove_extension(CarExtension* extension) {
 
 void CarController::on_create() {
   CarRegistry::of(engine()).add(*this);
+  settings_ = &VehicleSettings::of(engine());
+}
+
+const HandlingParams& CarController::handling() const {
+  return (settings_ ? *settings_ : VehicleSettings::of(engine())).current();
 }
 
 void CarController::on_destroy() {
@@ -205,7 +210,7 @@ void CarController::fixed_update() {
   PhysicsWorld* world = PhysicsWorld::of(engine());
   if (!rb || !world) return;
   const float dt = static_cast<float>(time().fixed_delta_time());
-  const HandlingParams& hp = VehicleSettings::current();
+  const HandlingParams& hp = handling();
   input_ = gather_input();
 
   GameObject& car = object();

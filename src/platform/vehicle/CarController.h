@@ -25,6 +25,8 @@
 namespace dravoline {
 
 class CarExtension;
+struct HandlingParams;
+class VehicleSettings;
 class MeshRenderer;
 class Rigidbody;
 class PhysicsWorld;
@@ -122,6 +124,9 @@ class CarController : public Component {
   std::span<const Operation> operations() const override;
 
  private:
+  // The engine's handling mode's parameters (kept from the creation: read every step).
+  const HandlingParams& handling() const;
+  VehicleSettings* settings_ = nullptr;
   struct Wheel {
     Vec3 droop{0, 0, 0};  // local centre at full droop
     Quat base_rotation = identity_quat();

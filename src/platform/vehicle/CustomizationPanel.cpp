@@ -38,7 +38,7 @@ CarController* CustomizationPanel::target() const {
 }
 
 void CustomizationPanel::on_create() {
-  custom_handling = VehicleSettings::custom_handling();
+  custom_handling = VehicleSettings::of(engine()).custom_handling();
 }
 
 void CustomizationPanel::open() {
@@ -52,7 +52,7 @@ void CustomizationPanel::open() {
     suspension_height = c->suspension_height;
     if (c->body_renderer) body_color = c->body_renderer->color;
   }
-  custom_handling = VehicleSettings::custom_handling();
+  custom_handling = VehicleSettings::of(engine()).custom_handling();
   auto it = std::find(colors.begin(), colors.end(), body_color);
   color_index_ = it == colors.end() ? -1 : static_cast<int>(it - colors.begin());
   show_height();
@@ -109,13 +109,13 @@ void CustomizationPanel::apply() {
     c->suspension_height = suspension_height;
     if (c->body_renderer) c->body_renderer->color = body_color;
   }
-  VehicleSettings::set_custom_handling(custom_handling);
+  VehicleSettings::of(engine()).set_custom_handling(custom_handling);
   show_height();
 }
 
 void CustomizationPanel::use_custom_handling() {
   apply();
-  VehicleSettings::set_handling_mode(VehicleSettings::custom);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::custom);
 }
 
 }  // namespace dravoline
