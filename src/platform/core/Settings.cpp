@@ -42,6 +42,7 @@ Settings::Settings() {
       {"ads.fail_loads", false},
       {"ads.show_time_s", 5.0},
       {"ads.test_panel", false},
+      {"render.scale", 0.0},
   };
 }
 
