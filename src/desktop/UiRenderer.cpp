@@ -223,6 +223,11 @@ void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Ve
       c = {pivot.x + d.x * cs + d.y * sn, pivot.y - d.x * sn + d.y * cs};
     }
   }
+  if (coverage_) {
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
+    coverage_->mark(lo.x, lo.y, hi.x, hi.y);
+  }
   if (const Variant v = variant_for(params.x, params.y); v != variant_) {
     flush();
     variant_ = v;
@@ -246,6 +251,8 @@ void UiRenderer::draw_text(std::string_view text, float pixel_size, const Rect& 
     quad(g.rect, {0, 0}, 0, g.uv, color, {static_cast<float>(glyph), 0, 1, 0});
 }
 
+// Whatever this reads of the layout, ui_stamp (UiStamp.cpp) must stamp too: the front end draws
+// the UI again only when the stamp changes.
 void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) {
   const auto& items = layout.items();
   for (std::size_t i = 0; i < items.size(); ++i) {

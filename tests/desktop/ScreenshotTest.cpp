@@ -178,5 +178,16 @@ TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
             1);  // the scenario's verdict
 }
 
+// A fixed render scale is the picture's; one outside 0.25–1 is refused before any window opens.
+TEST_F(ScreenshotTest, AFixedRenderScaleIsUsedAndABadOneRefused) {
+  ASSERT_EQ(screenshot({"--after", "0.1", "--scene", "RenderTest", "--set", "render.scale=0.5"}), 0);
+  EXPECT_EQ(look_at(png).width, 1280);
+  std::filesystem::remove(png);
+  for (const char* bad : {"render.scale=2", "render.scale=0.1", "render.scale=-1"}) {
+    EXPECT_EQ(screenshot({"--after", "0.1", "--set", bad}), 2) << bad;
+    EXPECT_FALSE(std::filesystem::exists(png)) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace dravoline

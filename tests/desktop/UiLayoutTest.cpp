@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "UiElement.h"
+
 #include "desktop/MinimapPlacement.h"
 #include "desktop/ScreenFit.h"
 #include "desktop/UiInteraction.h"
@@ -67,13 +69,7 @@ class UiFixture : public testing::Test {
     return c;
   }
   GameObject& element(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size) {
-    GameObject& o = e.create(name, &parent);
-    auto& rt = o.add_component<RectTransform>();
-    rt.anchor = {0, 0};
-    rt.pivot = {0, 0};
-    rt.offset = offset;
-    rt.size = size;
-    return o;
+    return test::ui_element(e, name, parent, offset, size);
   }
   Button& button(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, int* clicks) {
     GameObject& o = element(name, parent, offset, size);

@@ -105,6 +105,7 @@ Settings::Settings() {
       {"ads.fail_loads", false},
       {"ads.show_time_s", 5.0},
       {"ads.test_panel", false},
+      {"render.scale", 0.0},
   };
 }
 
