@@ -158,11 +158,13 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.bar->set_active(false);
   ctl.InstructionTextObj =
       &hud_text(hud, "InstructionTextObj", "", {{0.5f, 0.5f}, {0, -60}, {800, 40}}, 28).object();
-  GameObject& hint = ui_panel(hud, "controls_hint", {{0.5f, 0.5f}, {0, -140}, {920, 84}}, {0, 0, 0, 0.55f});
-  ui_text(hint, "keys", "Drive: W / S or the arrow keys (S brakes)    Steer: A / D    Drift: Space",
-          {{0.5f, 0.5f}, {0, -16}, {900, 32}}, 24);
+  // Above the speed, between the steering buttons and the pedals: the one free band of the HUD.
+  GameObject& hint =
+      ui_panel(hud, "controls_hint", {{0.5f, 1}, {0, -165}, {700, 76}}, {0, 0, 0, 0.55f});
+  ui_text(hint, "keys", "Drive: W / S (S brakes)    Steer: A / D    Drift: Space",
+          {{0.5f, 0.5f}, {0, -17}, {680, 30}}, 22);
   ui_text(hint, "more_keys", "Siren: H    Look back: C    Reset: R    Map: M    Pause: P",
-          {{0.5f, 0.5f}, {0, 18}, {900, 32}}, 24, kAccent);
+          {{0.5f, 0.5f}, {0, 17}, {680, 30}}, 22, kAccent);
   hint.add_component<ControlsHint>();
   ctl.InstructionTextObj->set_active(false);
 
