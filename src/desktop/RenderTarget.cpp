@@ -1,5 +1,6 @@
 #include "desktop/RenderTarget.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace dravoline {
@@ -44,6 +45,9 @@ void RenderTarget::free_storage() {
 }
 
 void RenderTarget::bind(int width, int height) {
+  // A minimised window can report no pixels at all; a texture needs one.
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   if (!fbo_ || width != width_ || height != height_) {
     free_storage();
     width_ = width;

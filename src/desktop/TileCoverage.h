@@ -10,7 +10,7 @@
 namespace dravoline {
 
 struct TileCoverage {
-  static constexpr int kTile = 32;  // pixels
+  static constexpr int kTile = 16;  // pixels
   int columns = 0, rows = 0;
   std::vector<std::uint8_t> marks;  // rows × columns, top row first
 

@@ -1,5 +1,7 @@
 #include "desktop/UiCache.h"
 
+#include <algorithm>
+
 #include "desktop/UiRenderer.h"
 #include "desktop/UiStamp.h"
 
