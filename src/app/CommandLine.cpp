@@ -13,7 +13,8 @@ const char* const kUsage =
     "  --set KEY=VALUE              override a setting of assets/settings.json (repeatable)\n"
     "  --scene NAME                 start in scene NAME instead of the first one\n"
     "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
-    "  --bench-frames N [--after S] render N frames (after S seconds of play) and print frame times\n"
+    "  --bench-frames N [--after S] render N frames (after S seconds of play, after a --scenario)\n"
+    "                               and print frame times\n"
     "  --help                       this text\n"
     "  --version                    the game's version\n";
 
@@ -62,8 +63,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   }
   if (c.headless && c.scenario.empty() && !c.help && !c.version)
     return {std::nullopt, "--headless needs --scenario FILE"};
-  if (!c.scenario.empty() && !c.headless && c.screenshot.empty())
-    return {std::nullopt, "--scenario runs with --headless (or with --screenshot)"};
+  if (!c.scenario.empty() && !c.headless && c.screenshot.empty() && c.bench_frames <= 0)
+    return {std::nullopt, "--scenario runs with --headless (or with --screenshot or --bench-frames)"};
   return {c, {}};
 }
 
