@@ -17,8 +17,8 @@ namespace {
 using namespace dravoline;
 
 void BM_PhysicsStepTenCars(benchmark::State& state) {
-  VehicleSettings::set_handling_mode(VehicleSettings::drift);
   Engine engine;
+  VehicleSettings::of(engine).set_handling_mode(VehicleSettings::drift);
   PhysicsWorld& world = engine.add_system<PhysicsWorld>(engine);
   GameObject& ground = engine.create("Ground");
   ground.set_position({0, -0.5f, 0});

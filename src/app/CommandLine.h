@@ -16,6 +16,8 @@ struct CommandLine {
   std::vector<std::string> settings;  // --set KEY=VALUE, in order
   std::string screenshot;             // --screenshot FILE
   double after = 0;                   // --after SECONDS
+  int width = 1280, height = 720;     // --size WxH of the screenshot
+  std::string layout;                 // --layout FILE: the screenshot's controls as JSON
   long bench_frames = 0;              // --bench-frames N
 };
 

@@ -15,8 +15,9 @@ std::optional<int> run_windowed(const CommandLine& cl);
 // then renders SECONDS of game time at 1280×720 and writes the last frame as a PNG.
 int run_screenshot(const CommandLine& cl);
 // --bench-frames N [--after SECONDS]: plays SECONDS first (at least a few frames), then renders
-// N frames of the first scene at 1280×720 and prints the median and 99th-percentile frame times
-// with the OpenGL renderer's name.
+// N frames of the first scene at 1280×720, each followed by a frame that only clears and swaps,
+// and prints the median and 99th-percentile times of both, their ratios, the CPU time of a
+// frame against the floor's, the render scale and the OpenGL renderer's name.
 int run_bench(const CommandLine& cl);
 
 }  // namespace dravoline

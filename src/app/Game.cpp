@@ -1,12 +1,15 @@
 #include "app/Game.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 #include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
+#include "app/SaveNotice.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Assets.h"
+#include "platform/net/Fetcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "scenes/GameScenes.h"
@@ -33,6 +36,7 @@ Game::Game(const GameOptions& options)
   for (const auto& o : options.setting_overrides) e.settings().apply_override(o);
 
   e.set_prefs(PrefsStore::open(data_dir_ / "prefs.sqlite3", e.log()));
+  e.set_data_dir(data_dir_);
 
   ads_sdk::AdsConfig ads;
   const Settings& st = e.settings();
@@ -46,6 +50,9 @@ Game::Game(const GameOptions& options)
   ads.headless = options.headless;
   e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
   e.add_system<PhysicsWorld>(e);
+  e.add_system<SaveNotice>(e, std::cerr);
+  // Headless runs wait for a fetch in flight when its frame comes, so they repeat exactly.
+  e.add_system<net::Fetcher>(e, options.headless);
 
   register_game_scenes(e);
   register_runner_test_scene(e);
@@ -65,6 +72,7 @@ std::string Game::first_scene() const {
 
 void Game::start() {
   engine_->start(first_scene());
+  engine_->system<SaveNotice>()->update();  // seen from the first frame on
 }
 
 }  // namespace dravoline

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -11,9 +12,7 @@ namespace dravoline {
 
 namespace {
 CarController* player_car(Engine& e) {
-  for (CarController* c : e.find_objects_of_type<CarController>())
-    if (c->is_player) return c;
-  return nullptr;
+  return CarRegistry::of(e).player();
 }
 }  // namespace
 
@@ -53,7 +52,7 @@ ScenarioHooks game_hooks() {
             {"Mission_failed_bool", canvas_handler::Mission_failed_bool},
             {"mission_continue", canvas_handler::mission_continue}};
   };
-  h.handling_mode = [](Engine&) { return VehicleSettings::handling_mode(); };
+  h.handling_mode = [](Engine& e) { return VehicleSettings::of(e).handling_mode(); };
   h.player = [](Engine& e) { return player_car(e); };
   return h;
 }

@@ -151,6 +151,57 @@ TouchPhase parse_phase(const std::string& s) {
   throw BadInput("unknown touch phase \"" + s + "\" (began, moved, stationary, ended)");
 }
 
+// A scenario runs at most one simulated day per command: a typo such as 1e308 is refused
+// instead of running for ever.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr int kMaxFrames = 86400 * 60;
+
+// The same text with every byte that is not part of UTF-8 read as Latin-1 (0xE9 becomes "é"),
+// so a snapshot of any data folder is valid JSON; valid UTF-8 is kept as it is.
+std::string utf8_safe(const std::string& in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size();) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool ok = len > 0 && i + len <= in.size();
+    for (std::size_t k = 1; ok && k < len; ++k)
+      ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
+    if (ok && len > 1) {
+      // No overlong forms, no surrogates, nothing above U+10FFFF.
+      const auto c1 = static_cast<unsigned char>(in[i + 1]);
+      ok = !(len == 2 && c < 0xC2) && !(len == 3 && c == 0xE0 && c1 < 0xA0) &&
+           !(len == 3 && c == 0xED && c1 >= 0xA0) && !(len == 4 && c == 0xF0 && c1 < 0x90) &&
+           !(len == 4 && (c > 0xF4 || (c == 0xF4 && c1 >= 0x90)));
+    }
+    if (ok) {
+      out.append(in, i, len);
+      i += len;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Every string of a JSON value, keys too, made safe for dumping.
+nlohmann::ordered_json utf8_safe(const nlohmann::ordered_json& v) {
+  if (v.is_string()) return utf8_safe(v.get<std::string>());
+  if (v.is_array()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& e : v) out.push_back(utf8_safe(e));
+    return out;
+  }
+  if (v.is_object()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [k, e] : v.items()) out[utf8_safe(k)] = utf8_safe(e);
+    return out;
+  }
+  return v;
+}
+
 double round_to(double v, int digits) {
   const double f = std::pow(10.0, digits);
   return std::round(v * f) / f;
@@ -169,7 +220,7 @@ struct ScenarioRunner::Impl {
   std::vector<Touch> touches;
   // A scripted driver at the wheel of the player's car, asked once a frame.
   std::function<CarInput(const autodrive::CarView&)> driver;
-  std::size_t log_mark = 0;
+  std::uint64_t log_mark = 0;
   std::size_t opened_mark = 0;
 
   explicit Impl(ScenarioRunner& runner) : r(runner), e(runner.game_.engine()) {}
@@ -273,10 +324,12 @@ struct ScenarioRunner::Impl {
     for (auto& rec : e.audio().take_recent())
       sounds.push_back({{"clip", rec.clip}, {"source", rec.source}, {"volume", rec.volume}});
     s["sounds"] = sounds;
-    const auto& lines = e.log().lines();
-    s["log"] = std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(log_mark),
-                                        lines.end());
-    log_mark = lines.size();
+    std::uint64_t dropped = 0;
+    std::vector<std::string> log = e.log().since(log_mark, &dropped);
+    if (dropped > 0)
+      log.insert(log.begin(), "(" + std::to_string(dropped) + " earlier log lines not kept)");
+    s["log"] = std::move(log);
+    log_mark = e.log().written();
     const auto& opened = e.urls().opened();
     s["opened"] = std::vector<std::string>(
         opened.begin() + static_cast<std::ptrdiff_t>(opened_mark), opened.end());
@@ -432,19 +485,23 @@ struct ScenarioRunner::Impl {
     if (cmd == "frames") {
       need(2, 2, "frames N");
       const int n = parse_int(w[1]);
-      if (n < 0) throw BadInput("frames needs a count of 0 or more");
+      if (n < 0 || n > kMaxFrames)
+        throw BadInput("frames needs a count from 0 to " + std::to_string(kMaxFrames) +
+                       " (one simulated day)");
       run_frames(n);
     } else if (cmd == "wait") {
       need(2, 2, "wait SECONDS");
       const double s = parse_number(w[1]);
-      if (s < 0) throw BadInput("wait needs seconds of 0 or more");
+      if (s < 0 || s > kMaxWaitSeconds)
+        throw BadInput("wait needs seconds from 0 to 86400 (one simulated day)");
       const double until = e.time().unscaled_time() + s - 1e-9;
       while (e.time().unscaled_time() < until && !e.quit_requested()) run_frames(1);
     } else if (cmd == "wait-near") {
       need(5, 5, "wait-near X Z RADIUS SECONDS");
       const Vec2 at{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2]))};
       const double radius = parse_number(w[3]), s = parse_number(w[4]);
-      if (radius <= 0 || s < 0) throw BadInput("wait-near needs a radius above 0 and seconds");
+      if (radius <= 0 || s < 0 || s > kMaxWaitSeconds)
+        throw BadInput("wait-near needs a radius above 0 and seconds from 0 to 86400");
       auto near = [&] {
         auto car = r.hooks_.car(e);
         if (!car) throw Failed("wait-near: there is no player's car in this scene");
@@ -511,7 +568,7 @@ struct ScenarioRunner::Impl {
       nlohmann::json j{{"path", o.path()},
                        {"position", vec_json(o.position())},
                        {"euler", vec_json(o.euler_angles())}};
-      r.out_ << j.dump() << '\n';
+      r.out_ << utf8_safe(nlohmann::ordered_json(j)).dump() << '\n';
     } else if (cmd == "set-pref") {
       const std::string value = rest_after_words(line, 3);
       if (w.size() < 3 || value.empty()) throw BadInput("usage: set-pref KEY int|string VALUE");
@@ -526,7 +583,7 @@ struct ScenarioRunner::Impl {
     } else if (cmd == "say") {
       r.out_ << fill_in(rest_after_words(line, 1)) << '\n';
     } else if (cmd == "snapshot") {
-      r.out_ << snapshot(trim(rest_after_words(line, 1))).dump() << '\n';
+      r.out_ << utf8_safe(snapshot(trim(rest_after_words(line, 1)))).dump() << '\n';
     } else if (cmd == "expect") {
       expect(w, line);
     } else {
@@ -540,6 +597,11 @@ ScenarioRunner::ScenarioRunner(Game& game, ScenarioHooks hooks, std::ostream& ou
     : game_(game), hooks_(std::move(hooks)), out_(out), err_(err) {}
 
 ScenarioRunner::Status ScenarioRunner::run_file(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    err_ << file.string() << ": is a folder, not a scenario file\n";
+    return kBadInput;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     err_ << file.string() << ": cannot read the scenario file\n";
@@ -569,6 +631,7 @@ ScenarioRunner::Status ScenarioRunner::run_text(const std::string& text, const s
   auto run_line = [&](int n, const std::string& line) -> std::optional<Status> {
     try {
       impl.command(line);
+      out_.flush();  // a watcher (a soak, a kill test) sees each line as it is carried out
     } catch (const BadInput& ex) {
       err_ << name << ":" << n << ": " << ex.what() << '\n';
       return kBadInput;

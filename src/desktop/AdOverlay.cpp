@@ -44,7 +44,7 @@ std::uint32_t fnv1a(std::string_view s) {
 }  // namespace
 
 AdOverlay::FullScreenLayout AdOverlay::full_screen_layout(int width, int height) {
-  const ScreenFit fit = ScreenFit::fit(width, height);
+  const ScreenFit fit = ScreenFit::letterbox(width, height);
   FullScreenLayout l;
   l.screen = {0, 0, static_cast<float>(width), static_cast<float>(height)};
   l.card = fit.to_window(Rect{190, 90, 900, 480});
@@ -175,7 +175,7 @@ void AdOverlay::draw_banner(UiRenderer& ui, const ads_sdk::VisibleBanner& banner
 
 void AdOverlay::draw_full_screen(UiRenderer& ui, const ads_sdk::ActiveOverlay& ad) const {
   const FullScreenLayout l = full_screen_layout(width_, height_);
-  const float s = ScreenFit::fit(width_, height_).scale;
+  const float s = ScreenFit::letterbox(width_, height_).scale;
   const bool video = ad.format == Format::rewarded_video;
   ui.draw_shape(UiRenderer::rect, l.screen, kDim, 0, 0);
 

@@ -211,17 +211,17 @@ struct Entry {
 
 const std::vector<Entry>& table() {
   static const std::vector<Entry> t{
-      {{"siren", 2.0, true}, siren},
-      {{"beep", 0.15, false}, beep},
-      {{"click", 0.05, false}, click},
-      {{"mission_assigned", 0.9, false},
+      {{"siren", 2.0, true, 0.5f}, siren},
+      {{"beep", 0.15, false, 0.3f}, beep},
+      {{"click", 0.05, false, 0.25f}, click},
+      {{"mission_assigned", 0.9, false, 0.45f},
        [] { return jingle({{-9, 1}, {-5, 1}, {-2, 2}}, 0.15, 0.9); }},
-      {{"mission_complete", 1.6, false},
+      {{"mission_complete", 1.6, false, 0.45f},
        [] { return jingle({{-9, 1}, {-5, 1}, {-2, 1}, {3, 3}}, 0.16, 1.6); }},
-      {{"mission_failed", 1.4, false},
+      {{"mission_failed", 1.4, false, 0.45f},
        [] { return jingle({{-2, 1}, {-6, 1}, {-9, 1}, {-14, 3}}, 0.2, 1.4); }},
       {{"engine_start", 1.2, false}, engine_start},
-      {{"splash", 0.8, false}, splash},
+      {{"splash", 0.8, false, 0.5f}, splash},
       {{"engine_loop", 1.0, true}, engine_loop},
       {{"tyre_squeal", 1.0, true}, tyre_squeal},
       {{"impact", 0.45, false}, impact},
@@ -260,7 +260,14 @@ std::optional<ClipInfo> find_clip_info(std::string_view name) {
 
 std::vector<float> synthesize_clip(std::string_view name, double fallback_length) {
   for (auto& e : table())
-    if (name == e.info.name) return e.make();
+    if (name == e.info.name) {
+      std::vector<float> s = e.make();
+      float peak = 0;
+      for (float v : s) peak = std::max(peak, std::abs(v));
+      if (peak > 0)
+        for (float& v : s) v *= e.info.level / peak;
+      return s;
+    }
   return soft_tone(fallback_length);
 }
 

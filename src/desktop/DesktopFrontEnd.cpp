@@ -5,12 +5,14 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "desktop/FontAtlas.h"
 #include "desktop/MinimapPlacement.h"
 #include "desktop/SceneRenderer.h"
 #include "desktop/SdlAudio.h"
+#include "desktop/UiCache.h"
 #include "desktop/UiRenderer.h"
 #include "desktop/UrlLauncher.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,6 +23,9 @@ namespace dravoline {
 namespace {
 
 constexpr float kMarkerSize = 18;  // reference pixels
+// The minimap is drawn on every third frame (20 times a second at 60): a map that turns with
+// the car reads the same at that rate, and it costs as much as a sixth of the 3D view.
+constexpr long kMinimapEvery = 3;
 
 bool is_pointer_event(Uint32 type) {
   return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_FINGERDOWN ||
@@ -36,7 +41,10 @@ bool DesktopFrontEnd::display_named() {
 }
 
 DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
-    : engine_(engine), options_(std::move(options)) {
+    : engine_(engine),
+      options_(std::move(options)),
+      // A captured frame is the picture at its full size, whatever the frame times would choose.
+      scale_(options_.offscreen && options_.render_scale == 0 ? 1.0f : options_.render_scale) {
 #ifdef __GLIBC__
   // Mesa's software renderer takes memory for its bins every frame and gives it back after;
   // glibc would return the freed top of the heap to the system each time and fault it all in
@@ -84,6 +92,7 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     auto font = FontAtlas::load(kDefaultFontPath);
     if (!font) engine_.log().write(std::string("No font at ") + kDefaultFontPath + ": texts are not drawn");
     ui_ = std::make_unique<UiRenderer>(std::move(font));
+    ui_cache_ = std::make_unique<UiCache>();
   } catch (const std::runtime_error& e) {
     teardown();
     if (dynamic_cast<const DesktopError*>(&e)) throw;
@@ -116,6 +125,9 @@ DesktopFrontEnd::~DesktopFrontEnd() {
 void DesktopFrontEnd::teardown() {
   audio_.reset();
   input_.reset();
+  ui_cache_.reset();
+  view_.release();
+  minimap_.release();
   ui_.reset();
   scene_.reset();
   if (context_) {
@@ -141,7 +153,12 @@ void DesktopFrontEnd::apply_screen_state() {
   }
   if (!options_.offscreen && s.fullscreen != fullscreen_) {
     fullscreen_ = s.fullscreen;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back from full screen SDL can keep the full screen's size while the window is its old
+    // one (X without a window manager, some managers after a quick toggle), and the picture is
+    // drawn cropped until the next resize. Asking for the old size sets both straight.
+    if (!fullscreen_ && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   }
   if (!options_.offscreen) SDL_GL_GetDrawableSize(window_, &width_, &height_);
   s.width = width_;
@@ -151,6 +168,7 @@ void DesktopFrontEnd::apply_screen_state() {
 }
 
 bool DesktopFrontEnd::pump_events() {
+  frame_start_ = SDL_GetPerformanceCounter();
   bool open = true;
   const ScreenFit fit = ScreenFit::fit(width_, height_);
   SDL_Event e;
@@ -208,9 +226,12 @@ void DesktopFrontEnd::run() {
 }
 
 void DesktopFrontEnd::render() {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   const ScreenFit fit = ScreenFit::fit(width_, height_);
   layout_.build(engine_, fit);
+  const UiInteraction* interaction = options_.offscreen ? nullptr : &interaction_;
+  ui_cache_->update(*ui_, layout_, interaction, width_, height_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   std::optional<Rect> map;
   if (const std::optional<Vec4> cover = UiRenderer::opaque_cover(layout_, width_, height_)) {
     // Under a loading cover the world is not worth its drawing.
@@ -219,20 +240,63 @@ void DesktopFrontEnd::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     scene_->collect(engine_);
-    scene_->render_main(engine_, width_, height_);
+    render_view();
     map = minimap_rect(engine_, fit);
-    if (map) scene_->render_minimap(engine_, *map, height_);
+    if (map) render_minimap(*map);
   }
 
-  ui_->begin(width_, height_);
   if (map) {
+    ui_->begin(width_, height_);
     const float s = kMarkerSize * fit.scale;
     ui_->draw_shape(UiRenderer::arrow, {map->x + (map->w - s) * 0.5f, map->y + (map->h - s) * 0.5f, s, s},
                     {1.0f, 0.85f, 0.2f, 1.0f});
+    ui_->end();
   }
-  ui_->draw(layout_, options_.offscreen ? nullptr : &interaction_);
+  ui_cache_->composite(fbo_);
+  ui_->begin(width_, height_);
   ads_.draw(*ui_);
   ui_->end();
+  if (!options_.offscreen) SDL_GL_SwapWindow(window_);
+  ++frames_;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  scale_.frame(static_cast<double>(SDL_GetPerformanceCounter() - frame_start_) * 1000.0 / freq, vsync_);
+}
+
+void DesktopFrontEnd::render_view() {
+  const float s = scale_.scale();
+  if (s >= 1) {
+    scene_->render_main(engine_, width_, height_);
+    return;
+  }
+  // Drawn smaller and stretched over the window: the 3D view's cost goes with its pixels.
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * s)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * s)));
+  view_.bind(w, h);
+  scene_->render_main(engine_, w, h);
+  view_.draw_to(fbo_, 0, 0, width_, height_);
+}
+
+void DesktopFrontEnd::render_minimap(const Rect& rect) {
+  const auto x = static_cast<int>(rect.x), w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
+  const auto y = static_cast<int>(static_cast<float>(height_) - rect.y - rect.h);
+  if (w <= 0 || h <= 0) return;
+  // A map that was off last frame, or has a new size, would show an old picture: drawn at once.
+  const bool fresh = minimap_frame_ == frames_ - 1 && w == minimap_.width() && h == minimap_.height() &&
+                     frames_ - minimap_drawn_ < kMinimapEvery;
+  if (!fresh) {
+    minimap_.bind(w, h);
+    scene_->render_minimap(engine_, {0, 0, rect.w, rect.h}, h);
+    minimap_drawn_ = frames_;
+  }
+  minimap_frame_ = frames_;
+  minimap_.draw_to(fbo_, x, y, w, h);
+}
+
+void DesktopFrontEnd::clear_and_swap() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!options_.offscreen) SDL_GL_SwapWindow(window_);
 }
 

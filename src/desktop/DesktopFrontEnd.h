@@ -17,6 +17,8 @@
 
 #include "desktop/AdOverlay.h"
 #include "desktop/InputMapper.h"
+#include "desktop/RenderScale.h"
+#include "desktop/RenderTarget.h"
 #include "desktop/UiInteraction.h"
 #include "desktop/UiLayout.h"
 
@@ -24,6 +26,7 @@ namespace dravoline {
 
 class Engine;
 class SceneRenderer;
+class UiCache;
 class UiRenderer;
 class SdlAudio;
 
@@ -42,6 +45,9 @@ struct FrontEndOptions {
   bool vsync = true;
   bool sound = true;
   bool open_urls = true;
+  // The 3D view's size as a share of the window's: 0 lets the frame times choose (RenderScale.h),
+  // except offscreen, where it is 1.
+  float render_scale = 0;
 };
 
 class DesktopFrontEnd {
@@ -65,6 +71,10 @@ class DesktopFrontEnd {
   // Plays until the window closes or the game quits, with frame times from the clock.
   void run();
 
+  // A frame of a bare program: clears the window and swaps, drawing nothing of the game. The
+  // frame-time bench measures it beside the game's frames as their floor.
+  void clear_and_swap();
+
   // The last rendered frame, RGBA rows top first (offscreen front ends only).
   std::vector<std::uint8_t> capture(int& width, int& height) const;
   // Writes the last rendered frame as a PNG file; false when it cannot be written.
@@ -73,13 +83,19 @@ class DesktopFrontEnd {
   // The OpenGL renderer's name (for example "llvmpipe (LLVM 15.0.6, 256 bits)").
   std::string gl_renderer() const;
 
+  // What the last frame showed, as laid out for drawing and pointers.
+  const UiLayout& layout() const { return layout_; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The 3D view's renderer (what its last frame drew).
   const SceneRenderer& scene_renderer() const { return *scene_; }
+  // The 3D view's render scale for the next frame.
+  float render_scale() const { return scale_.scale(); }
 
  private:
   void render();
+  void render_view();
+  void render_minimap(const Rect& rect);
   void apply_screen_state();
   void teardown();
 
@@ -91,10 +107,18 @@ class DesktopFrontEnd {
   int width_ = 0, height_ = 0;
   bool vsync_ = false;
   bool never_sleep_ = false;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before it went full screen
   bool fullscreen_ = false;
 
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<UiCache> ui_cache_;
+  RenderScale scale_;
+  RenderTarget view_{true};     // the 3D view below full scale
+  RenderTarget minimap_{true};  // the minimap between its redraws
+  long frames_ = 0, minimap_frame_ = -1;  // rendered frames; the last with the minimap drawn or shown
+  long minimap_drawn_ = -1;
+  Uint64 frame_start_ = 0;
   UiLayout layout_;
   UiInteraction interaction_{layout_};
   AdOverlay ads_{engine_, &interaction_};  // in front of the UI for pointers

@@ -105,7 +105,13 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
 void Mixer::mix(float* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
   mix_voices(out, frames, 1);
-  for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * listener_volume_, -1.0f, 1.0f);
+  constexpr float kRelease = 1.0f / (0.2f * kSampleRate);  // back to full gain in about 0.2 s
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float y = out[i] * listener_volume_;
+    if (std::abs(y) * limiter_gain_ > kCeiling) limiter_gain_ = kCeiling / std::abs(y);
+    out[i] = std::clamp(y * limiter_gain_, -kCeiling, kCeiling);
+    limiter_gain_ = std::min(1.0f, limiter_gain_ + kRelease);
+  }
 }
 
 void Mixer::mix_stereo(float* out, std::size_t frames) {
@@ -116,11 +122,11 @@ void Mixer::mix_stereo(float* out, std::size_t frames) {
   for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(out[i] * listener_volume_));
   // The limiter comes down at once to what this block needs and lets go over about a second,
   // so a crash over a revving engine and a siren dips the mix instead of clipping it.
-  const float needed = peak > kLimit ? kLimit / peak : 1.0f;
+  const float needed = peak > kCeiling ? kCeiling / peak : 1.0f;
   const float released = std::min(1.0f, limiter_gain_ + static_cast<float>(frames) / kSampleRate);
   limiter_gain_ = std::min(needed, released);
   const float g = listener_volume_ * limiter_gain_;
-  for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i] * g, -kLimit, kLimit);
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i] * g, -kCeiling, kCeiling);
 }
 
 }  // namespace dravoline

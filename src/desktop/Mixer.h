@@ -4,8 +4,9 @@
 // and ended by stop (with a short fade, so it does not click); one-shots have voices of their
 // own that play to their end. A voice also has a playback rate (its pitch) and a place between
 // the ears (its pan), which a source's main voice may change while it plays (an engine's revs).
-// The device hears the stereo mix, held under full scale by a limiter; the mono mix is the plain
-// sum, clamped. Called from the game thread and the audio device's thread.
+// The device hears the stereo mix. A limiter keeps each mix's peak at kCeiling: a loud moment is
+// turned down at once and let back up, instead of being clipped flat. Called from the game thread
+// and the audio device's thread.
 
 #include <cstddef>
 #include <memory>
@@ -19,11 +20,9 @@ class Mixer {
   static constexpr int kSampleRate = 44100;
   static constexpr int kFadeSamples = 220;  // 5 ms
   static constexpr std::size_t kMaxVoices = 48;
+  static constexpr float kCeiling = 0.9f;  // the mix's peak, clear of clipping
 
   using Samples = std::shared_ptr<const std::vector<float>>;
-
-  // `source` only identifies a source's voices; it is never followed.
-  static constexpr float kLimit = 0.89f;  // the stereo mix's peak, about -1 dB
 
   // `source` only identifies a source's voices; it is never followed. `pitch` is the playback
   // rate (2: an octave up), `pan` -1 (left) … 1 (right).

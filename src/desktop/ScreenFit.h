@@ -1,6 +1,8 @@
 #pragma once
-// Where the 1280×720 reference screen of the user interface sits in a window: scaled uniformly
-// to fit and centred, so that layouts keep their proportions on any window shape.
+// How the user interface's reference screen maps onto a window. fit(): the reference screen is
+// the window itself, scaled uniformly so that 1280×720 fits, so it is 1280 wide and taller on a
+// 4:3 window, 720 high and wider on 21:9; elements anchored to edges and corners follow them.
+// letterbox(): exactly 1280×720, scaled to fit and centred (the full-screen ad's card).
 
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -11,8 +13,13 @@ struct ScreenFit {
   float scale = 1;
   float x = 0;  // window position of the reference screen's top-left corner
   float y = 0;
+  float width = RectTransform::kReferenceWidth;  // the reference screen's size
+  float height = RectTransform::kReferenceHeight;
 
   static ScreenFit fit(int window_width, int window_height);
+  static ScreenFit letterbox(int window_width, int window_height);
+
+  Rect screen() const { return {0, 0, width, height}; }
 
   Rect to_window(const Rect& reference) const {
     return {x + reference.x * scale, y + reference.y * scale, reference.w * scale,

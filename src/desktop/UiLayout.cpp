@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/PressArea.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -31,14 +32,23 @@ void UiLayout::build(const Engine& engine, const ScreenFit& fit) {
   std::erase_if(canvases, [](const Canvas* c) { return !c->enabled(); });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
-  const Rect screen{0, 0, RectTransform::kReferenceWidth, RectTransform::kReferenceHeight};
-  for (Canvas* c : canvases) walk(c->object(), screen, fit);
+  modal_item_ = modal_hit_ = modal_press_ = 0;
+  modal_seen_ = false;
+  for (Canvas* c : canvases) walk(c->object(), fit.screen(), fit);
+  if (!modal_seen_) {
+    modal_item_ = items_.size();
+    return;
+  }
+  for (std::size_t i = 0; i < modal_item_; ++i) items_[i].dimmed = true;
+  // What lies under the panel is out of reach, pads included.
+  press_areas_.erase(press_areas_.begin(),
+                     press_areas_.begin() + static_cast<std::ptrdiff_t>(modal_press_));
 }
 
 void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFit& fit) {
   // Elements without a rect of their own take their parent's.
   const RectTransform* rt = o.get_component<RectTransform>();
-  const Rect ref = rt ? rt->reference_rect() : parent_rect;
+  const Rect ref = rt ? rt->reference_rect(fit.screen()) : parent_rect;
   const Rect rect = fit.to_window(ref);
 
   UiItem base;
@@ -51,6 +61,13 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
   if (rt) base.pivot = {rect.x + rt->pivot.x * rect.w, rect.y + rt->pivot.y * rect.h};
   else base.pivot = {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
 
+  if (o.get_component<ModalPanel>()) {
+    // The last one drawn is the one on top.
+    modal_seen_ = true;
+    modal_item_ = items_.size();
+    modal_hit_ = hits_.size();
+    modal_press_ = press_areas_.size();
+  }
   if (const Image* img = live<Image>(o)) {
     UiItem it = base;
     it.kind = UiItem::Kind::image;
@@ -85,7 +102,8 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
 
 template <typename T>
 T* UiLayout::nearest_at(Vec2 window) const {
-  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+  const auto floor = hits_.rend() - static_cast<std::ptrdiff_t>(modal_hit_);
+  for (auto it = hits_.rbegin(); it != floor; ++it) {
     if (!contains(it->rect, window)) continue;
     for (const GameObject* o = it->object; o; o = o->parent()) {
       if (T* t = live<T>(*o)) return t;

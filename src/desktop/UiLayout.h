@@ -31,6 +31,7 @@ struct UiItem {
   const Text* text = nullptr;
   const Button* button = nullptr;  // a button on the same object (for its hover/press tint)
   const PressArea* press_area = nullptr;  // a press area on the same object (shown held)
+  bool dimmed = false;  // under the top modal panel: drawn inactive, takes no pointer
 };
 
 class UiLayout {
@@ -39,6 +40,9 @@ class UiLayout {
   void build(const Engine& engine, const ScreenFit& fit);
 
   const std::vector<UiItem>& items() const { return items_; }
+  // Index of the first item of the top modal panel shown (the items before it are dimmed), or
+  // the item count when none is shown.
+  std::size_t modal_start() const { return modal_item_; }
   // The button a pointer at a window position would press: the top-most thing under it (a
   // visible image, or a button's own rect) and then the nearest button on it or its parents.
   // Null when the top-most thing belongs to no button, or nothing is there.
@@ -60,6 +64,10 @@ class UiLayout {
   std::vector<UiItem> items_;
   std::vector<Hit> hits_;  // in drawing order; the last one is on top
   std::vector<PressArea*> press_areas_;
+  bool modal_seen_ = false;
+  std::size_t modal_item_ = 0;
+  std::size_t modal_hit_ = 0;
+  std::size_t modal_press_ = 0;
 };
 
 }  // namespace dravoline

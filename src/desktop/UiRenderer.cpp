@@ -1,5 +1,6 @@
 #include "desktop/UiRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -222,6 +223,11 @@ void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Ve
       c = {pivot.x + d.x * cs + d.y * sn, pivot.y - d.x * sn + d.y * cs};
     }
   }
+  if (coverage_) {
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
+    coverage_->mark(lo.x, lo.y, hi.x, hi.y);
+  }
   if (const Variant v = variant_for(params.x, params.y); v != variant_) {
     flush();
     variant_ = v;
@@ -245,15 +251,24 @@ void UiRenderer::draw_text(std::string_view text, float pixel_size, const Rect& 
     quad(g.rect, {0, 0}, 0, g.uv, color, {static_cast<float>(glyph), 0, 1, 0});
 }
 
+// Whatever this reads of the layout, ui_stamp (UiStamp.cpp) must stamp too: the front end draws
+// the UI again only when the stamp changes.
 void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) {
-  for (const UiItem& it : layout.items()) {
+  const auto& items = layout.items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const UiItem& it = items[i];
+    // A veil between the top modal panel and what it covers: what lies under it reads as out of
+    // reach, and its buttons show no hover.
+    if (i == layout.modal_start() && i > 0)
+      draw_shape(rect, {0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 0.55f}, 0, 0);
+    const UiInteraction* ui = it.dimmed ? nullptr : interaction;
     switch (it.kind) {
       case UiItem::Kind::image: {
         const Image& img = *it.image;
         const Shape shape = shape_for_sprite(img.sprite);
         const float fill = img.fill == ImageFill::horizontal ? 1.0f : img.fill == ImageFill::radial ? 2.0f : 0.0f;
         const float radius = std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
-        Vec4 color = tinted(img.color, interaction, it.button);
+        Vec4 color = tinted(img.color, ui, it.button);
         if (it.press_area && it.press_area->pressed) color.w = std::min(1.0f, color.w + 0.3f);  // a held pad firms up
         quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, color, {static_cast<float>(shape), fill, img.fill_amount(), radius});
         break;
@@ -261,7 +276,7 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
       case UiItem::Kind::raw_image: {
         const RawImage& raw = *it.raw_image;
         set_picture(texture_for(raw.texture));
-        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, tinted(raw.color, interaction, it.button),
+        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, tinted(raw.color, ui, it.button),
              {static_cast<float>(picture), 0, 1, 0});
         break;
       }
@@ -269,7 +284,18 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
         const Text& t = *it.text;
         if (!font_ || t.text.empty() || t.visible_characters == 0) break;
         const float px = static_cast<float>(t.font_size) * it.scale;
-        for (const GlyphQuad& g : font_->layout(t.text, px, it.rect, t.align, t.visible_characters))
+        const auto glyphs = font_->layout(t.text, px, it.rect, t.align, t.visible_characters);
+        if (t.outline) {
+          // Eight dark copies round the text give it an edge that reads on any background.
+          const float d = std::max(1.0f, px * 0.06f);
+          const Vec4 edge{0.02f, 0.03f, 0.05f, 0.85f * t.color.w};
+          for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
+                               Vec2{d, -d}, Vec2{-d, d}, Vec2{d, d}})
+            for (const GlyphQuad& g : glyphs)
+              quad({g.rect.x + o.x, g.rect.y + o.y, g.rect.w, g.rect.h}, it.pivot, 0, g.uv, edge,
+                   {static_cast<float>(glyph), 0, 1, 0});
+        }
+        for (const GlyphQuad& g : glyphs)
           quad(g.rect, it.pivot, 0, g.uv, t.color, {static_cast<float>(glyph), 0, 1, 0});
         break;
       }

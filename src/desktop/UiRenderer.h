@@ -13,6 +13,7 @@
 
 #include "desktop/FontAtlas.h"
 #include "desktop/GlProgram.h"
+#include "desktop/TileCoverage.h"
 #include "desktop/UiInteraction.h"
 #include "desktop/UiLayout.h"
 #include "platform/ui/Texture.h"
@@ -46,6 +47,8 @@ class UiRenderer {
   void draw_text(std::string_view text, float pixel_size, const Rect& r, TextAlign align,
                  const Vec4& color);
   void end();
+  // While set, every quad drawn marks the tiles it touches.
+  void set_coverage(TileCoverage* coverage) { coverage_ = coverage; }
 
  private:
   struct Vertex {
@@ -80,6 +83,7 @@ class UiRenderer {
   std::map<const Texture*, CachedTexture> textures_;
   int width_ = 0, height_ = 0;
   long frame_ = 0;
+  TileCoverage* coverage_ = nullptr;
 };
 
 }  // namespace dravoline

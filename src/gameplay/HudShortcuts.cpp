@@ -7,8 +7,17 @@ namespace dravoline {
 
 void HudShortcuts::update() {
   canvas_handler* play = canvas_handler::instance;
-  if (!play || !play->GamePlay->active_in_hierarchy()) return;
+  if (!play) return;
   const Input& in = input();
+  // P pauses from the driving display and resumes from the pause panel; other panels keep it.
+  if (in.key_down("p") && !play->Quit_Panel->active_self()) {
+    if (play->Pause_Panel->active_self() ||
+        (play->GamePlay->active_in_hierarchy() && !play->StartDummyLoading->active_self())) {
+      play->Pause_Resume();
+      return;
+    }
+  }
+  if (!play->GamePlay->active_in_hierarchy()) return;
   if (in.key_down("r")) play->ResetCar();
   if (in.key_down("h")) play->PoliceSiren();
   if (in.key_down("m")) {

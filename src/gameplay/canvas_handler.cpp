@@ -18,6 +18,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/LookAtFollower.h"
 #include "progress/PrefKeys.h"
+#include "promo/Vrel_Manager.h"
 #include "world/policeSirens.h"
 
 namespace dravoline {
@@ -99,6 +100,7 @@ void canvas_handler::start() {
     ads->RequestInterstitial(false);
     ads->RequestBanner(ads_sdk::AdSize::medium_rectangle(), ads_sdk::AdPosition::top_left, true);
   }
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void canvas_handler::set_minimap_canvas(bool on) {

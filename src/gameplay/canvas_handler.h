@@ -229,6 +229,12 @@ class canvas_handler : public Component {
   void show_start_form(bool for_track);
   void cancel_respawns();
   bool panel_claimed_ = false;
+  // Slides that ended with points, each credited once when its own 0.75 s have run.
+  struct PendingCredit {
+    double due;  // game time
+    int points;
+  };
+  std::vector<PendingCredit> credits_due_;
 };
 
 }  // namespace dravoline

@@ -26,6 +26,8 @@ std::string general_number(float v) {
   return o.str();
 }
 
+constexpr double kCreditDelay = 0.75;  // seconds from a slide's end to its credit
+
 void restart_label(Text* label) {
   if (auto* anim = label->object().get_component<Animator>()) anim->restart();
 }
@@ -68,29 +70,46 @@ void canvas_handler::DriftCounter() {
     driftwheelpng->set_rotation(0);
     driftXText->object().set_active(false);
     if (allowanimator) {
+      // The slide's points are set aside the moment it ends, so a new slide that passes 100
+      // before this credit runs can neither take them over nor be counted with them.
+      if (once) {
+        credits_due_.push_back({time().time() + kCreditDelay, calculator});
+        once = false;
+      }
       if (auto* end = driftText->object().get_component<Animation>()) end->play();
-      invoke("offANimator", 0.75);
+      invoke("offANimator", kCreditDelay);
     }
   }
 }
 
 void canvas_handler::offANimator() {
   allowanimator = false;
-  driftText->text.clear();
-  CurrentCoinAdd->text.clear();
-  // The end of a slide leaves a credit pending for each of its last frames. Once this one has
-  // run the others have nothing left to do; dropping them keeps them from crediting the next
-  // slide again and again while it builds up.
-  cancel_invoke("offANimator");
-  if (!once) return;
+  const double now = time().time() + 1e-6;
+  int points = 0;
+  bool credited = false;
+  std::erase_if(credits_due_, [&](const PendingCredit& c) {
+    if (c.due > now) return false;
+    points = progress::saturating_add(points, c.points);
+    credited = true;
+    return true;
+  });
+  // The texts belong to the last slide: they stay while its credit is still to come.
+  if (credits_due_.empty()) {
+    driftText->text.clear();
+    CurrentCoinAdd->text.clear();
+    // The end of a slide leaves a call pending for each of its last frames; once the last
+    // credit has run they have nothing left to do.
+    cancel_invoke("offANimator");
+  }
+  if (!credited) return;
   auto& prefs = engine().prefs();
   prefs.set_int(keys::kDriftCount,
-                prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault) + calculator);
+                keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault),
+                                     points));
   Total_Drift_forall->text =
       std::to_string(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault));
-  once = false;
   if (CalculateDriftForMissionBool) {
-    DriftAmountForMission += static_cast<float>(calculator);
+    DriftAmountForMission += static_cast<float>(points);
     if (auto* value = MAxDistanceTextObj->child(0)->get_component<Text>())
       value->text = general_number(DriftAmountForMission);
     if (auto* label = MAxDistanceTextObj->child(1)->get_component<Text>())

@@ -13,6 +13,7 @@
 #include "platform/ui/TextAnimation.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "progress/PrefKeys.h"
+#include "promo/Vrel_Manager.h"
 
 namespace dravoline {
 
@@ -122,6 +123,7 @@ void canvas_handler::GO_later() {
   if (FollowCamera* follow = follow_camera(); follow && !follow->enabled())
     follow->set_enabled(true);
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void canvas_handler::Mission_Environment_Active() {
@@ -154,6 +156,7 @@ void canvas_handler::Abort() {
     }
     set_follow(true);
   }
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
 }
 
@@ -171,7 +174,8 @@ void canvas_handler::Mission_Completed_Fn(int stars_won) {
   auto& prefs = engine().prefs();
   const int reward = 200 * stars_won;
   prefs.set_int(keys::kDriftCount,
-                prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault) + reward);
+                keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault),
+                                     reward));
   Total_Drift_forall->text =
       std::to_string(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault));
   cash_on_MC->text = "You won " + std::to_string(reward);
@@ -240,6 +244,7 @@ void canvas_handler::Continue() {
   blackScreen->set_active(true);
   invoke("respawn_for_restart", 1.5);
   respawn_for_pausebtn->set_active(true);
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void canvas_handler::Restart_Mission() {

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnimation.h"
 #include "progress/PrefKeys.h"
+#include "promo/Vrel_Manager.h"
 #include "world/policeSirens.h"
 
 namespace dravoline {
@@ -45,6 +46,7 @@ void canvas_handler::EnterTrack(int TrackNo) {
   set_group(kTrackGroup, false);
   GamePlay->set_active(false);
   mission_no_text->text = std::to_string(TrackNo);
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
   track = TrackNo;
   cancel_invoke("LaterOn");
   invoke("LaterOn", 5.0);
@@ -94,6 +96,7 @@ void canvas_handler::AbortTrack() {
   mission_Assign_panel->set_active(false);
   GamePlay->set_active(true);
   engine_start();
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
 }
 

@@ -19,8 +19,6 @@ namespace dravoline {
 namespace keys = progress;
 
 MainMenu_handler* MainMenu_handler::instance = nullptr;
-bool MainMenu_handler::ad_once = true;
-bool MainMenu_handler::Player_in_Garage = false;
 
 namespace {
 // Videos credited on every visit to the garage: cars 1–3 are always unlocked.
@@ -34,10 +32,11 @@ void MainMenu_handler::on_create() {
   engine().time().set_time_scale(1);
   auto& prefs = engine().prefs();
   Player_no = prefs.get_int(keys::kPlayerNo, keys::kPlayerNoDefault);
-  if (Player_no >= 0 && Player_no < static_cast<int>(cars.size()))
-    cars[Player_no]->set_active(true);
+  // A stored car outside the roster shows car 0, as the play scene drives it; the store keeps
+  // what it holds until the player selects a car.
+  if (Player_no < 0 || Player_no >= static_cast<int>(cars.size())) Player_no = 0;
+  if (!cars.empty()) cars[Player_no]->set_active(true);
   engine().screen().never_sleep = true;
-  Player_in_Garage = true;
   // Raise the count to the guaranteed 35 without taking away videos credited above it.
   const int watched = prefs.get_int(keys::kTotalWatchedVideos, keys::kTotalWatchedVideosDefault);
   if (watched < kGuaranteedVideos) prefs.set_int(keys::kTotalWatchedVideos, kGuaranteedVideos);
@@ -71,10 +70,6 @@ void MainMenu_handler::start() {
   }
 }
 
-void MainMenu_handler::on_disable() {
-  Player_in_Garage = false;
-}
-
 void MainMenu_handler::on_destroy() {
   if (instance != this) return;
   instance = nullptr;
@@ -85,6 +80,7 @@ void MainMenu_handler::on_destroy() {
 }
 
 void MainMenu_handler::Load_next_Scene() {
+  if (async) return;
   async = engine().load_scene_async("GamePlay");
   async->allow_scene_activation = false;
 }
@@ -92,6 +88,8 @@ void MainMenu_handler::Load_next_Scene() {
 void MainMenu_handler::Start_panel_off() {
   startpanel->set_active(false);
   MainMenu_Panel->set_active(true);
+  // The refresh at start ran while the panel was hidden, when the video progress is skipped.
+  Vehical_lock();
 }
 
 void MainMenu_handler::update() {
@@ -119,7 +117,13 @@ void MainMenu_handler::update() {
 }
 
 void MainMenu_handler::allow_play_scene() {
-  if (async) async->allow_scene_activation = true;
+  // Play before the background load began starts it now rather than waiting for a load that
+  // would come up held back.
+  if (!async) {
+    cancel_invoke("Load_next_Scene");
+    Load_next_Scene();
+  }
+  async->allow_scene_activation = true;
   Laoding_panel->set_active(true);
   engine().log().write(std::string("allowSceneActivation ") +
                        (async && async->allow_scene_activation ? "True" : "False"));
@@ -153,6 +157,7 @@ void MainMenu_handler::Quit() {
     engine().time().set_time_scale(1);
     Quit_panel->set_active(false);
     MainMenu_Panel->set_active(true);
+    Vehical_lock();
   } else {
     engine().time().set_time_scale(0);
     Quit_panel->set_active(true);
@@ -185,7 +190,13 @@ bool MainMenu_handler::owned(int car) const {
              kVideosPerCar * car;
 }
 
+int MainMenu_handler::chosen_car() const {
+  const int stored = engine().prefs().get_int(keys::kPlayerNo, keys::kPlayerNoDefault);
+  return stored >= 0 && stored < static_cast<int>(cars.size()) ? stored : 0;
+}
+
 void MainMenu_handler::Vehical_lock() {
+  if (selected_badge) selected_badge->set_active(Player_no == chosen_car());
   buy_button->set_active(false);
   const int n = Player_no;
   if (n == 0) {
@@ -244,6 +255,7 @@ void MainMenu_handler::Purchase_vehical() {
       car_select_button->set_active(true);
       prefs.set_int(keys::buy_car_key(n), keys::kBuyCarBought);
       prefs.set_int(keys::kDriftCount, points - price);
+      Vehical_lock();  // the label reads "Owned" at once
     }
   }
   show_cash();
@@ -256,6 +268,7 @@ void MainMenu_handler::warning_off() {
 void MainMenu_handler::Select_vehicle() {
   play_button_sound();
   engine().prefs().set_int(keys::kPlayerNo, Player_no);
+  if (selected_badge) selected_badge->set_active(true);
   Selected_text->set_active(true);
   cancel_invoke("Selected_off");
   invoke("Selected_off", 1.0);
@@ -272,7 +285,10 @@ void MainMenu_handler::WatchVideoAd() {
 void MainMenu_handler::Reward() {
   auto& prefs = engine().prefs();
   prefs.set_int(keys::kTotalWatchedVideos,
-                prefs.get_int(keys::kTotalWatchedVideos, keys::kTotalWatchedVideosDefault) + 1);
+                keys::saturating_add(prefs.get_int(keys::kTotalWatchedVideos,
+                                                   keys::kTotalWatchedVideosDefault),
+                                     1));
+  Vehical_lock();
 }
 
 void MainMenu_handler::play_button_sound() {

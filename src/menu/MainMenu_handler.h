@@ -20,8 +20,6 @@ class Text;
 class MainMenu_handler : public Component {
  public:
   static MainMenu_handler* instance;
-  static bool ad_once;
-  static bool Player_in_Garage;
 
   std::shared_ptr<SceneLoad> async;
   GameObject* Laoding_panel = nullptr;
@@ -33,6 +31,8 @@ class MainMenu_handler : public Component {
   GameObject* Selected_text = nullptr;
   GameObject* car_select_button = nullptr;
   GameObject* loading_advert_panel = nullptr;
+  // Shown while the car on screen is the one the play scene will drive (our addition).
+  GameObject* selected_badge = nullptr;
   Text* Cash_text = nullptr;
   Text* Price_text = nullptr;
   Text* VideosWatched = nullptr;
@@ -72,7 +72,6 @@ class MainMenu_handler : public Component {
   void on_create() override;
   void start() override;
   void update() override;
-  void on_disable() override;
   void on_destroy() override;
   std::span<const Operation> operations() const override;
 
@@ -81,6 +80,8 @@ class MainMenu_handler : public Component {
   void show_cash();
   void allow_play_scene();
   bool owned(int car) const;
+  // The car the play scene will drive: the stored choice, or car 0 for one outside the roster.
+  int chosen_car() const;
 };
 
 }  // namespace dravoline

@@ -85,7 +85,7 @@ void Distance_calculator::on_disable() {
     for (GameObject* rc : Canvas_Handler->RaceCar)
       if (rc)
         if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
-    if (mode_before_ >= 0) VehicleSettings::set_handling_mode(mode_before_);
+    if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
     mode_before_ = -1;
   } else if (Mission_no == 4) {
     if (CarController* car = opponent_car()) car->set_enabled(false);
@@ -124,7 +124,7 @@ void Distance_calculator::on_trigger_enter(Collider& other) {
         for (GameObject* rc : Canvas_Handler->RaceCar)
           if (rc)
             if (auto* car = rc->get_component<CarController>()) car->set_enabled(true);
-        if (mode_before_ < 0) mode_before_ = VehicleSettings::handling_mode();
+        if (mode_before_ < 0) mode_before_ = VehicleSettings::of(engine()).handling_mode();
         for (GameObject* rc : Canvas_Handler->RaceCar)
           if (rc) rc->call("FunPlay");
       }

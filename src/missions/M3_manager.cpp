@@ -35,7 +35,7 @@ void M3_manager::on_enable() {
   if (!timer) timer = engine().find_object_of_type<Timer>();
   // The player's car (never an opponent's) goes into the fun handling for the run.
   if (Canvas_Handler) Player = Canvas_Handler->Player;
-  mode_before_ = VehicleSettings::handling_mode();
+  mode_before_ = VehicleSettings::of(engine()).handling_mode();
   if (Player) Player->call("FunPlay");
   // Every gift of the route is there again for a new run.
   std::vector<gift*> gifts;
@@ -47,7 +47,7 @@ void M3_manager::on_enable() {
 void M3_manager::on_disable() {
   if (max_dist_text && max_dist_text->active_self()) max_dist_text->set_active(false);
   // Back to the handling the player drove in before the mission.
-  if (mode_before_ >= 0) VehicleSettings::set_handling_mode(mode_before_);
+  if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
   mode_before_ = -1;
   if (Canvas_Handler) Canvas_Handler->DeactiveArrow();
 }

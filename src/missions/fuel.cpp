@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/CarController.h"
+#include "promo/Vrel_Manager.h"
 
 namespace dravoline {
 
@@ -122,6 +123,7 @@ void fuel::OnClickFuelFill() {
   cancel_invoke("Timer_Start");
   invoke_repeating("Timer_Start", 1.0, 1.0);
   show_admob();
+  if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void fuel::Load_admob() {

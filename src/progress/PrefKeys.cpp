@@ -1,5 +1,8 @@
 #include "progress/PrefKeys.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace dravoline::progress {
 
 namespace {
@@ -9,6 +12,12 @@ std::string with_number(std::string_view prefix, int n) {
   return key;
 }
 }  // namespace
+
+int saturating_add(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 
 std::string buy_car_key(int carIndex) {
   return with_number(kBuyCarPrefix, carIndex + 1);

@@ -64,6 +64,10 @@ inline constexpr int kGameWonDefault = 0;
 inline constexpr std::string_view kAdSlotPrefix = "Vrel_ADSlot_";
 inline constexpr int kAdSlotDefault = 0;
 
+// Counts that are added to (drift points, watched videos) stop at the int limits instead of
+// wrapping round to a negative total.
+int saturating_add(int a, int b);
+
 // Key builders. Numbers are plain decimal; callers pass values in the ranges above.
 std::string buy_car_key(int carIndex);  // "buyCar" + (carIndex + 1)
 std::string star_key(int missionNo);    // "StarM" + (missionNo + 1)

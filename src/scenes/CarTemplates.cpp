@@ -12,6 +12,7 @@
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/CarAudio.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/TyreMarks.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
@@ -52,6 +53,7 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
 
   auto& ctl = car.add_component<CarController>();
   ctl.is_player = is_player;
+  if (is_player) CarRegistry::of(car.engine()).set_player(&ctl);
   ctl.wheel_radius = look.wheel_radius;
   if (GameObject* chassis = car.find_child("body/chassis"))
     ctl.body_renderer = chassis->get_component<MeshRenderer>();

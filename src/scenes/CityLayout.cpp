@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "platform/core/JsonFile.h"
@@ -19,16 +20,25 @@ std::string at(const std::string& where, std::size_t i) {
   return where + "[" + std::to_string(i) + "]";
 }
 
+constexpr NumberRange kPosition{-kCityLimitMetres, kCityLimitMetres};
+constexpr NumberRange kYaw{-360, 360};
+
 Vec3 vec3(const JsonReader& r, const nlohmann::json& v, const std::string& where) {
-  auto n = r.numbers(v, 3, where);
+  auto n = r.numbers(v, 3, where, kPosition);
   return {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
 }
 
+// A size: above 0, at most the world's reach.
 float positive(const JsonReader& r, const nlohmann::json& obj, const std::string& key,
                const std::string& where) {
-  const double v = r.number(r.member(obj, key, where), where + "." + key);
+  const double v = r.number(r.member(obj, key, where), where + "." + key, kPosition);
   if (v <= 0) r.fail(where + "." + key, "must be greater than 0");
   return static_cast<float>(v);
+}
+
+float coordinate(const JsonReader& r, const nlohmann::json& obj, const std::string& key,
+                 const std::string& where, NumberRange range = kPosition) {
+  return static_cast<float>(r.number(r.member(obj, key, where), where + "." + key, range));
 }
 
 // A car put on a track's entry point drives off along the lane between the island and the
@@ -65,19 +75,27 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
   CityLayout c;
 
   const auto& grid = r.member(doc, "grid", "");
-  c.grid.blocks_x = r.integer(r.member(grid, "blocks_x", "grid"), "grid.blocks_x");
-  c.grid.blocks_z = r.integer(r.member(grid, "blocks_z", "grid"), "grid.blocks_z");
-  if (c.grid.blocks_x < 1 || c.grid.blocks_z < 1) r.fail("grid", "needs at least one block");
+  c.grid.blocks_x =
+      r.integer(r.member(grid, "blocks_x", "grid"), "grid.blocks_x", 1, kCityMaxBlocks);
+  c.grid.blocks_z =
+      r.integer(r.member(grid, "blocks_z", "grid"), "grid.blocks_z", 1, kCityMaxBlocks);
   c.grid.block_size = positive(r, grid, "block_size", "grid");
   c.grid.street_width = positive(r, grid, "street_width", "grid");
   c.grid.origin = vec3(r, r.member(grid, "origin", "grid"), "grid.origin");
+  for (float edge : {c.grid.west(), c.grid.east(), c.grid.south(), c.grid.north()})
+    if (std::abs(edge) > kCityLimitMetres)
+      r.fail("grid", "reaches more than 100 km from the origin");
 
   const auto& squares = r.array(r.member(doc, "squares", ""), "squares");
+  std::set<std::array<int, 2>> seen;
   for (std::size_t i = 0; i < squares.size(); ++i) {
-    auto n = r.numbers(squares[i], 2, at("squares", i));
-    const int bx = static_cast<int>(n[0]), bz = static_cast<int>(n[1]);
+    const std::string w = at("squares", i);
+    const auto& s = squares[i];
+    if (!s.is_array() || s.size() != 2) r.fail(w, "expected an array of 2 block numbers");
+    const int bx = r.integer(s[0], w + "[0]"), bz = r.integer(s[1], w + "[1]");
     if (bx < 0 || bz < 0 || bx >= c.grid.blocks_x || bz >= c.grid.blocks_z)
-      r.fail(at("squares", i), "names a block outside the grid");
+      r.fail(w, "names a block outside the grid");
+    if (!seen.insert({bx, bz}).second) r.fail(w, "names a block that is already a square");
     c.squares.push_back({bx, bz});
   }
 
@@ -90,21 +108,19 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
   if (c.max_height < c.min_height) r.fail("buildings", "max_height is below min_height");
   c.seed = static_cast<unsigned>(r.integer(r.member(b, "seed", "buildings"), "buildings.seed"));
 
-  const auto& ramps = r.array(r.member(doc, "ramps", ""), "ramps");
+  const auto& ramps = r.array(r.member(doc, "ramps", ""), "ramps", 0, kCityMaxRamps);
   for (std::size_t i = 0; i < ramps.size(); ++i) {
     const std::string w = at("ramps", i);
     Ramp ramp{vec3(r, r.member(ramps[i], "position", w), w + ".position"),
-              static_cast<float>(r.number(r.member(ramps[i], "yaw", w), w + ".yaw")),
+              coordinate(r, ramps[i], "yaw", w, kYaw),
               positive(r, ramps[i], "length", w), positive(r, ramps[i], "width", w),
               positive(r, ramps[i], "height", w)};
     c.ramps.push_back(ramp);
   }
 
   const auto& h = r.member(doc, "harbour", "");
-  c.harbour.quay_z =
-      static_cast<float>(r.number(r.member(h, "quay_z", "harbour"), "harbour.quay_z"));
-  c.harbour.water_level =
-      static_cast<float>(r.number(r.member(h, "water_level", "harbour"), "harbour.water_level"));
+  c.harbour.quay_z = coordinate(r, h, "quay_z", "harbour");
+  c.harbour.water_level = coordinate(r, h, "water_level", "harbour");
   c.harbour.water_depth = positive(r, h, "water_depth", "harbour");
   c.harbour.width = positive(r, h, "width", "harbour");
   c.harbour.length = positive(r, h, "length", "harbour");
@@ -116,8 +132,10 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
     const std::string w = at("tracks", i);
     DriftTrack& t = c.tracks[i];
     t.zone = vec3(r, r.member(tracks[i], "zone", w), w + ".zone");
-    auto entry = r.numbers(r.member(tracks[i], "entry", w), 4, w + ".entry");
-    auto exit = r.numbers(r.member(tracks[i], "exit", w), 4, w + ".exit");
+    auto entry = r.numbers(r.member(tracks[i], "entry", w), 4, w + ".entry", kPosition);
+    auto exit = r.numbers(r.member(tracks[i], "exit", w), 4, w + ".exit", kPosition);
+    if (std::abs(entry[3]) > kYaw.hi) r.fail(w + ".entry[3]", "must be from -360 to 360");
+    if (std::abs(exit[3]) > kYaw.hi) r.fail(w + ".exit[3]", "must be from -360 to 360");
     t.entry = {static_cast<float>(entry[0]), static_cast<float>(entry[1]),
                static_cast<float>(entry[2])};
     t.entry_yaw = static_cast<float>(entry[3]);
@@ -125,7 +143,7 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
               static_cast<float>(exit[2])};
     t.exit_yaw = static_cast<float>(exit[3]);
     t.center = vec3(r, r.member(tracks[i], "center", w), w + ".center");
-    auto size = r.numbers(r.member(tracks[i], "size", w), 2, w + ".size");
+    auto size = r.numbers(r.member(tracks[i], "size", w), 2, w + ".size", kPosition);
     if (size[0] <= 0 || size[1] <= 0) r.fail(w + ".size", "must be greater than 0");
     t.size = {static_cast<float>(size[0]), static_cast<float>(size[1])};
     if (auto it = tracks[i].find("bay"); it != tracks[i].end()) {
@@ -157,10 +175,10 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
   if (missions.size() != 10) r.fail("missions", "expected exactly 10 start zones");
   for (std::size_t i = 0; i < 10; ++i) c.missions[i] = vec3(r, missions[i], at("missions", i));
 
-  const auto& helis = r.array(r.member(doc, "helicopters", ""), "helicopters");
+  const auto& helis = r.array(r.member(doc, "helicopters", ""), "helicopters", 0, kCityMaxProps);
   for (std::size_t i = 0; i < helis.size(); ++i)
     c.helicopters.push_back(vec3(r, helis[i], at("helicopters", i)));
-  const auto& fires = r.array(r.member(doc, "fires", ""), "fires");
+  const auto& fires = r.array(r.member(doc, "fires", ""), "fires", 0, kCityMaxProps);
   for (std::size_t i = 0; i < fires.size(); ++i)
     c.fires.push_back(vec3(r, fires[i], at("fires", i)));
   return c;

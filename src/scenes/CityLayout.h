@@ -12,6 +12,13 @@
 
 namespace dravoline {
 
+// What a city file may ask for: every position and size within 100 km of the origin, and a
+// city small enough to load in well under a second.
+inline constexpr double kCityLimitMetres = 100000;
+inline constexpr int kCityMaxBlocks = 100;  // a side
+inline constexpr std::size_t kCityMaxRamps = 1000;
+inline constexpr std::size_t kCityMaxProps = 1000;  // helicopters, fires
+
 struct CityGrid {
   int blocks_x = 5, blocks_z = 5;
   float block_size = 70, street_width = 22;

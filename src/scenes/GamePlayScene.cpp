@@ -1,3 +1,4 @@
+#include "scenes/PromoContent.h"
 #include "scenes/GamePlayScene.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -38,6 +40,15 @@ namespace dravoline {
 namespace {
 
 using namespace ui_colors;
+
+// A text of the driving display that stands on the world, outlined so it reads over a pale
+// road or a yellow wall alike.
+Text& hud_text(GameObject& parent, const std::string& name, const std::string& text,
+               const Place& place, int font_size, const Vec4& color = kText) {
+  Text& t = ui_text(parent, name, text, place, font_size, color);
+  t.outline = true;
+  return t;
+}
 
 // A display with a value text (child 0) and a label text (child 1), as mission components expect.
 GameObject& value_display(GameObject& parent, const std::string& name, const Place& place,
@@ -71,27 +82,29 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   GameObject& hud = ui_group(canvas, "GamePlay", full_screen());
   ctl.GamePlay = &hud;
 
-  // Speed and drift.
-  ctl.speed_text = &ui_text(hud, "speed_text", "00", {{0.5f, 1}, {0, -70}, {220, 80}}, 72);
-  ui_text(hud, "speed_unit", "km/h", {{0.5f, 1}, {0, -24}, {120, 30}}, 22, kAccent);
+  // Speed and drift. The speedometer sits at the bottom edge, the drift meter (with its amount,
+  // multiplier and points, parts of one display) under the top row of buttons.
+  ctl.speed_text = &hud_text(hud, "speed_text", "00", {{0.5f, 1}, {0, -70}, {220, 80}}, 72);
+  hud_text(ctl.speed_text->object(), "speed_unit", "km/h", {{0.5f, 1}, {0, 6}, {120, 30}}, 22, kAccent);
   Image& wheel =
-      ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 96}, {130, 130}}, {1, 0.55f, 0.1f, 1});
+      ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 152}, {130, 130}}, {1, 0.55f, 0.1f, 1});
   wheel.fill = ImageFill::radial;
   wheel.set_fill_amount(0);
   ctl.driftWheel = &wheel.object();
-  ctl.driftText = &ui_text(hud, "driftText", "", {{0.5f, 0}, {0, 96}, {200, 50}}, 40);
+  ctl.driftText = &hud_text(wheel.object(), "driftText", "", {{0.5f, 0.5f}, {0, 0}, {200, 50}}, 40);
   auto& end_clip = ctl.driftText->object().add_component<Animation>();
   end_clip.clip = "drift_end";
   end_clip.length = 0.7;
-  ctl.driftXText = &ui_text(hud, "driftXText", "1X", {{0.5f, 0}, {110, 70}, {90, 50}}, 40, kAccent);
+  ctl.driftXText =
+      &hud_text(wheel.object(), "driftXText", "1X", {{0.5f, 0.5f}, {110, -26}, {90, 50}}, 40, kAccent);
   auto& pop = ctl.driftXText->object().add_component<Animator>();
   pop.states = {{"pop", 0.4, false}};
   ctl.driftXText->object().set_active(false);
-  ctl.CurrentCoinAdd =
-      &ui_text(hud, "CurrentCoinAdd", "", {{0.5f, 0}, {0, 180}, {200, 40}}, 32, {0.4f, 1, 0.4f, 1});
-  ui_text(hud, "drift_total_label", "Drift points", {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
+  ctl.CurrentCoinAdd = &hud_text(wheel.object(), "CurrentCoinAdd", "", {{0.5f, 0.5f}, {0, 84}, {200, 40}},
+                                32, {0.4f, 1, 0.4f, 1});
+  hud_text(hud, "drift_total_label", "Drift points", {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
   ctl.Total_Drift_forall =
-      &ui_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
+      &hud_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
 
   // Buttons of free roam.
   ui_button(hud, "Pause_Resume", "II", {{0, 0}, {50, 46}, {72, 64}}, ctl_obj, "Pause_Resume");
@@ -109,9 +122,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   GameObject& tuning = e.create("CustomizationPanel");
   auto& custom = tuning.add_component<CustomizationPanel>();
   connect_customization_hooks(custom);
+  custom.height_step = 0.05f;  // a step a person sees the body take
   ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
-  GameObject& tune_ui = ui_panel(canvas, "customization_panel", {{1, 0.5f}, {-190, 0}, {340, 460}});
-  ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 40}, {300, 44}}, 30, kAccent);
+  // On the left, where the minimap was (it hides while the panel is open), clear of the pedals
+  // and the handbrake on the right.
+  GameObject& tune_ui = ui_panel(canvas, "customization_panel", {{0, 0.5f}, {190, -20}, {340, 440}});
+  ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 36}, {300, 44}}, 30, kAccent);
   const std::array<std::pair<const char*, const char*>, 6> tune_ops{
       {{"previous_color", "Colour <"},
        {"next_color", "Colour >"},
@@ -119,10 +135,13 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
        {"lower_suspension", "Lower"},
        {"use_custom_handling", "Use tuning"},
        {"close", "Close"}}};
+  const float rows[] = {90, 146, 202, 296, 352, 408};
   for (std::size_t i = 0; i < tune_ops.size(); ++i)
-    ui_button(tune_ui, tune_ops[i].first, tune_ops[i].second,
-              {{0.5f, 0}, {0, 100 + 58.0f * static_cast<float>(i)}, {260, 48}}, tuning,
-              tune_ops[i].first);
+    ui_button(tune_ui, tune_ops[i].first, tune_ops[i].second, {{0.5f, 0}, {0, rows[i]}, {260, 48}},
+              tuning, tune_ops[i].first);
+  // The ride height between Higher and Lower, so a press shows at once what it did.
+  custom.ride_height_text =
+      &ui_text(tune_ui, "ride_height", "", {{0.5f, 0}, {0, 249}, {300, 36}}, 24, kText);
   tune_ui.set_active(false);
   custom.panel = &tune_ui;
 
@@ -138,12 +157,14 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.bar->get_component<Image>()->fill = ImageFill::horizontal;
   ctl.bar->set_active(false);
   ctl.InstructionTextObj =
-      &ui_text(hud, "InstructionTextObj", "", {{0.5f, 0.5f}, {0, -200}, {800, 40}}, 28).object();
-  GameObject& hint = ui_panel(hud, "controls_hint", {{0.5f, 0.5f}, {0, -140}, {920, 84}}, {0, 0, 0, 0.55f});
-  ui_text(hint, "keys", "Drive: W / S or the arrow keys (S brakes)    Steer: A / D    Drift: Space",
-          {{0.5f, 0.5f}, {0, -16}, {900, 32}}, 24);
-  ui_text(hint, "more_keys", "Siren: H    Look back: C    Reset: R    Map: M",
-          {{0.5f, 0.5f}, {0, 18}, {900, 32}}, 24, kAccent);
+      &hud_text(hud, "InstructionTextObj", "", {{0.5f, 0.5f}, {0, -60}, {800, 40}}, 28).object();
+  // Above the speed, between the steering buttons and the pedals: the one free band of the HUD.
+  GameObject& hint =
+      ui_panel(hud, "controls_hint", {{0.5f, 1}, {0, -165}, {700, 76}}, {0, 0, 0, 0.55f});
+  ui_text(hint, "keys", "Drive: W / S (S brakes)    Steer: A / D    Drift: Space",
+          {{0.5f, 0.5f}, {0, -17}, {680, 30}}, 22);
+  ui_text(hint, "more_keys", "Siren: H    Look back: C    Reset: R    Map: M    Pause: P",
+          {{0.5f, 0.5f}, {0, 17}, {680, 30}}, 22, kAccent);
   hint.add_component<ControlsHint>();
   ctl.InstructionTextObj->set_active(false);
 
@@ -167,13 +188,18 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   pause.set_active(false);
   ctl.Pause_Panel = &pause;
 
-  GameObject& quit = ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}});
+  // Opaque: it opens over the pause panel, whose buttons must not show through.
+  GameObject& quit = ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}, kPanelSolid);
   ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
   ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, ctl_obj, "Quit_Yes",
             kDanger);
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, ctl_obj, "Quit");
   quit.set_active(false);
   ctl.Quit_Panel = &quit;
+  backscreen_views_below(quit);
+  // The second screen's banner beside the pause menu.
+  banner_view(pause, "Vrel_Handler", {{1, 0.5f}, {180, 0}, {320, 100}}, 2, false);
+  build_vrel_manager(e);
 
   // The mission panel. Its first child holds the control groups: 0 waiting, 1 starting (the
   // mission's controls or the track's), 2 a note that only the track panel keeps.
@@ -283,10 +309,11 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
 
   // The fuel gauge of the driving display.
   GameObject& gauge = ui_group(hud, "fuel_bar", {{1, 0}, {-130, 110}, {220, 40}});
-  ui_text(gauge, "label", "Fuel", {{0, 0.5f}, {24, 0}, {60, 30}}, 20, kAccent);
-  ui_image(gauge, "back", "panel", {{0, 0.5f}, {125, 0}, {150, 16}}, {0.15f, 0.15f, 0.18f, 1});
-  Image& fill =
-      ui_image(gauge, "fill_Image", "panel", {{0, 0.5f}, {125, 0}, {150, 16}}, {1, 0.6f, 0.1f, 1});
+  hud_text(gauge, "label", "Fuel", {{0, 0.5f}, {20, 0}, {56, 30}}, 20, kAccent);
+  Image& groove =
+      ui_image(gauge, "back", "panel", {{0, 0.5f}, {135, 0}, {150, 16}}, {0.15f, 0.15f, 0.18f, 1});
+  Image& fill = ui_image(groove.object(), "fill_Image", "panel",
+                         {{0.5f, 0.5f}, {0, 0}, {150, 16}, {0.5f, 0.5f}, true}, {1, 0.6f, 0.1f, 1});
   fill.fill = ImageFill::horizontal;
 
   auto& tank = fuel_obj.add_component<fuel>();
@@ -318,6 +345,13 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
       ui_panel(canvas, "StartDummyLoading", full_screen(), {0.02f, 0.03f, 0.06f, 1});
   ui_text(cover, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
   ctl.StartDummyLoading = &cover;
+
+  // The panels that ask for an answer: while one is on top, what lies under it is dimmed and out
+  // of reach (the quit panel over the pause panel, say).
+  for (GameObject* panel : {ctl.Pause_Panel, ctl.Quit_Panel, ctl.mission_Assign_panel,
+                            ctl.M_complete_Panel, ctl.M_failed_Panel, ctl.Rate_us_popup_panel,
+                            ctl.fuelEndPanel})
+    panel->add_component<ModalPanel>();
 }
 
 void build_camera(Engine& e, canvas_handler& ctl) {
@@ -366,7 +400,7 @@ void build_minimap(Engine& e, canvas_handler& ctl) {
   auto* rect = frame.get_component<RectTransform>();
   rect->stretch = false;
   rect->anchor = {0, 0.5f};
-  rect->offset = {130, 10};
+  rect->offset = {130, 30};
   rect->size = {220, 220};
   GameObject& border = ui_panel(frame, "minimap_frame", full_screen(), {0, 0, 0, 0.25f});
   border.get_component<RectTransform>()->stretch = true;

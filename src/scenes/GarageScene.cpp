@@ -11,11 +11,13 @@
 #include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/AdSettings.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
+#include "scenes/PromoContent.h"
 #include "scenes/UiBuilder.h"
 
 namespace dravoline {
@@ -24,14 +26,21 @@ namespace {
 
 using namespace ui_colors;
 
-// Opens the ad test panel with a developer key (F9), or from the start when the setting says so.
+// The developers' ad test panel: open from the start when the setting asks for it, and then F9
+// hides and shows it. Without the setting a player's build never shows it.
 class AdTestPanelToggle : public Component {
  public:
   GameObject* panel = nullptr;
-  void start() override { panel->set_active(engine().settings().get_bool("ads.test_panel")); }
-  void update() override {
-    if (input().key_down("f9")) panel->set_active(!panel->active_self());
+  void start() override {
+    enabled_ = engine().settings().get_bool("ads.test_panel");
+    panel->set_active(enabled_);
   }
+  void update() override {
+    if (enabled_ && input().key_down("f9")) panel->set_active(!panel->active_self());
+  }
+
+ private:
+  bool enabled_ = false;
 };
 
 void build_room(Engine& e) {
@@ -52,7 +61,25 @@ void build_room(Engine& e) {
   add("wall_right", MeshShape::box, {14, 4, 0}, {0.4f, 8, 40}, {0.28f, 0.3f, 0.36f, 1});
   add("wall_front", MeshShape::box, {0, 4, -14}, {40, 8, 0.4f}, {0.28f, 0.3f, 0.36f, 1});
   add("ceiling", MeshShape::box, {0, 8.2f, 0}, {40, 0.4f, 40}, {0.2f, 0.21f, 0.25f, 1});
-  add("stripe_back", MeshShape::box, {0, 2.2f, 11.7f}, {40, 0.3f, 0.1f}, {0.1f, 0.3f, 1, 1}, 0.9f);
+  // Light strips round the walls above the cars: a thin cool-white tube in a dark channel, so it
+  // reads as a fitting rather than a band of colour across the picture.
+  struct Strip {
+    const char* name;
+    Vec3 pos;
+    Vec3 channel;  // size
+    Vec3 tube;
+  };
+  const Strip strips[] = {
+      {"stripe_back", {0, 3.4f, 11.74f}, {27.2f, 0.2f, 0.12f}, {27, 0.07f, 0.06f}},
+      {"stripe_left", {-13.74f, 3.4f, 0}, {0.12f, 0.2f, 23.2f}, {0.06f, 0.07f, 23}},
+      {"stripe_right", {13.74f, 3.4f, 0}, {0.12f, 0.2f, 23.2f}, {0.06f, 0.07f, 23}},
+  };
+  for (const Strip& st : strips) {
+    add((std::string(st.name) + "_channel").c_str(), MeshShape::box, st.pos, st.channel,
+        {0.12f, 0.13f, 0.15f, 1});
+    const Vec3 out = st.pos.z > 1 ? Vec3{0, 0, -0.04f} : st.pos.x < 0 ? Vec3{0.04f, 0, 0} : Vec3{-0.04f, 0, 0};
+    add(st.name, MeshShape::box, st.pos + out, st.tube, {0.8f, 0.9f, 1, 1}, 1);
+  }
   for (int i = 0; i < 4; ++i)
     add(("ceiling_lamp" + std::to_string(i)).c_str(), MeshShape::box,
         {-6.0f + 4.0f * static_cast<float>(i), 7.8f, 2}, {2.5f, 0.1f, 0.6f}, {1, 1, 0.95f, 1}, 1);
@@ -111,42 +138,57 @@ void build_garage_scene(Engine& e) {
   GameObject& canvas = ui_canvas(e, "Canvas");
   GameObject& main = ui_group(canvas, "MainMenu_Panel", full_screen());
   menu.MainMenu_Panel = &main;
-  ui_panel(main, "top_bar", {{0.5f, 0}, {0, 40}, {1280, 80}}, {0.05f, 0.07f, 0.12f, 0.7f});
-  ui_text(main, "drift_points_label", "Drift points", {{0, 0}, {120, 24}, {200, 30}}, 20, kAccent);
-  menu.Cash_text = &ui_text(main, "Cash_text", "100", {{0, 0}, {120, 56}, {200, 36}}, 32);
+  // The points in a card at the top left, rate and quit at the top right.
+  GameObject& points = ui_panel(main, "top_bar", {{0, 0}, {130, 44}, {240, 76}},
+                                {0.05f, 0.07f, 0.12f, 0.7f});
+  ui_text(points, "drift_points_label", "Drift points", {{0.5f, 0}, {0, 18}, {200, 28}}, 20, kAccent);
+  menu.Cash_text = &ui_text(points, "Cash_text", "100", {{0.5f, 0}, {0, 52}, {200, 36}}, 32);
   ui_button(main, "Quit", "X", {{1, 0}, {-50, 40}, {64, 56}}, rig, "Quit", kDanger);
   ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
   ui_button(main, "Previous", "<", {{0, 0.5f}, {70, 0}, {90, 120}}, rig, "Previous");
   ui_button(main, "Next", ">", {{1, 0.5f}, {-70, 0}, {90, 120}}, rig, "Next");
+
+  // Below the car: whether it is the chosen one, its price, and buy or select; PLAY in the
+  // bottom-right corner and the video unlock in the bottom-left, clear of each other at 16:9
+  // and further apart on any other shape. The bottom 115 pixels are the menu banner's
+  // (90 window pixels on a screen taller than 720, at most 115 reference pixels on common shapes).
+  menu.selected_badge = &ui_text(main, "selected_badge", "Your car",
+                                 {{0.5f, 1}, {0, -255}, {300, 34}}, 26, {0.4f, 1, 0.5f, 1})
+                             .object();
   menu.Price_text =
-      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -190}, {420, 44}}, 34, kAccent);
+      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -215}, {420, 44}}, 34, kAccent);
+  // Both stand on the garage floor, not on a panel.
+  menu.Price_text->outline = true;
+  menu.selected_badge->get_component<Text>()->outline = true;
   GameObject& select = ui_button(main, "car_select_button", "Select",
-                                 {{0.5f, 1}, {0, -120}, {240, 70}}, rig, "Select_vehicle")
+                                 {{0.5f, 1}, {0, -150}, {240, 70}}, rig, "Select_vehicle")
                            .object();
   menu.car_select_button = &select;
-  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -120}, {240, 70}}, rig,
+  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -150}, {240, 70}}, rig,
                               "Purchase_vehical", kAccent)
                         .object();
   menu.buy_button = &buy;
   // The video-unlock progress sits with the buy button: it is refreshed only while that is shown.
-  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0}, {430, -30}, {380, 150}});
+  GameObject& videos = ui_panel(buy, "video_unlock", {{0.5f, 0.5f}, {-430, -40}, {380, 150}});
   menu.VideosToWatch = &ui_text(videos, "VideosToWatch", "", {{0.5f, 0}, {0, 24}, {360, 30}}, 20);
   Image& bar_back = ui_image(videos, "videos_bar_back", "panel", {{0.5f, 0.5f}, {0, 0}, {320, 22}},
                              {0.2f, 0.2f, 0.25f, 1});
-  (void)bar_back;
-  menu.VideosFillimg = &ui_image(videos, "VideosFillimg", "panel",
-                                 {{0.5f, 0.5f}, {0, 0}, {320, 22}}, {0.2f, 0.85f, 0.35f, 1});
+  // The fill lies on its groove and the count on the fill: one element, drawn in that order.
+  Place whole{{0.5f, 0.5f}, {0, 0}, {320, 22}, {0.5f, 0.5f}, true};
+  menu.VideosFillimg =
+      &ui_image(bar_back.object(), "VideosFillimg", "panel", whole, {0.2f, 0.85f, 0.35f, 1});
   menu.VideosFillimg->fill = ImageFill::horizontal;
-  menu.VideosWatched = &ui_text(videos, "VideosWatched", "", {{0.5f, 0.5f}, {0, 0}, {320, 22}}, 18);
+  menu.VideosWatched = &ui_text(menu.VideosFillimg->object(), "VideosWatched", "", whole, 18);
   ui_button(videos, "WatchVideoAd", "Watch video", {{0.5f, 1}, {0, -26}, {220, 40}}, rig,
             "WatchVideoAd");
-  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -120}, {240, 100}}, rig, "OnClick_Play",
+  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -165}, {240, 100}}, rig, "OnClick_Play",
             {0.1f, 0.7f, 0.3f, 1});
-  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -160}, {520, 70}},
+  // The notices pop up over the car, clear of the banner under the top bar.
+  GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -80}, {520, 70}},
                                     {0.6f, 0.1f, 0.1f, 0.9f});
   ui_text(not_enough, "Text", "Not enough drift points", {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
   menu.not_enough_cash = &not_enough;
-  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, -160}, {420, 70}},
+  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, 0}, {420, 70}},
                                   {0.1f, 0.5f, 0.2f, 0.9f});
   ui_text(selected, "Text", "Car selected", {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
   menu.Selected_text = &selected;
@@ -156,6 +198,11 @@ void build_garage_scene(Engine& e) {
   ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, rig, "Quit_Yes", kDanger);
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
   menu.Quit_panel = &quit;
+  quit.add_component<ModalPanel>();
+  backscreen_views_below(quit);
+  // The first screen's banner, under the top bar.
+  banner_view(main, "Vrel_Handler", {{0.5f, 0}, {0, 150}, {320, 100}}, 1, false);
+  build_vrel_manager(e);
   // What the controller hides at its start is hidden in the scene too, so the first frame
   // already looks right.
   for (GameObject* hidden : {&main, &quit, &not_enough, &selected}) hidden->set_active(false);
@@ -175,7 +222,7 @@ void build_garage_scene(Engine& e) {
   ui_text(splash, "subtitle", "Police drift city", {{0.5f, 0.5f}, {0, 50}, {700, 50}}, 34);
   menu.startpanel = &splash;
 
-  // The developers' ad test panel, hidden until F9 or the ads.test_panel setting opens it.
+  // The developers' ad test panel, only with the ads.test_panel setting.
   GameObject& tester = ui_panel(canvas, "AdmobTestCall", {{0, 0.5f}, {170, 0}, {300, 560}});
   auto& test_call = tester.add_component<AdmobTestCall>();
   test_call.sceneToLoad = "GamePlay";

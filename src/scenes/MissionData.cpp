@@ -1,13 +1,18 @@
 #include "scenes/MissionData.h"
 
 #include "platform/core/JsonFile.h"
+#include "scenes/CityLayout.h"
 
 namespace dravoline {
 
 namespace {
 
+// Points and sizes lie in the city's world.
+constexpr NumberRange kPosition{-kCityLimitMetres, kCityLimitMetres};
+constexpr std::size_t kMaxRoutePoints = 1000;
+
 Vec3 vec3(const JsonReader& r, const nlohmann::json& v, const std::string& where) {
-  auto n = r.numbers(v, 3, where);
+  auto n = r.numbers(v, 3, where, kPosition);
   return {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
 }
 
@@ -123,17 +128,17 @@ MissionSet load_missions(const std::filesystem::path& file) {
     if (const auto* opp = optional_member(m, "opponent")) {
       const std::string ow = w + ".opponent";
       MissionOpponent o;
-      const auto& route = r.array(r.member(*opp, "route", ow), ow + ".route", 2);
+      const auto& route = r.array(r.member(*opp, "route", ow), ow + ".route", 2, kMaxRoutePoints);
       for (std::size_t k = 0; k < route.size(); ++k) {
-        auto n = r.numbers(route[k], 2, ow + ".route[" + std::to_string(k) + "]");
+        auto n = r.numbers(route[k], 2, ow + ".route[" + std::to_string(k) + "]", kPosition);
         o.route.push_back({static_cast<float>(n[0]), static_cast<float>(n[1])});
       }
       if (const auto* loop = optional_member(*opp, "loop")) {
         if (!loop->is_boolean()) r.fail(ow + ".loop", "expected true or false");
         o.loop = loop->get<bool>();
       }
-      o.speed_kmh =
-          static_cast<float>(r.number(r.member(*opp, "speed_kmh", ow), ow + ".speed_kmh"));
+      o.speed_kmh = static_cast<float>(
+          r.number(r.member(*opp, "speed_kmh", ow), ow + ".speed_kmh", {-1000, 1000}));
       if (o.speed_kmh <= 0) r.fail(ow + ".speed_kmh", "must be greater than 0");
       d.opponent = o;
     }

@@ -16,6 +16,8 @@ void place(GameObject& o, const Place& p) {
   rt.offset = p.offset;
   rt.size = p.size;
   rt.pivot = p.pivot;
+  rt.stretch = p.stretch;
+  rt.stretch_width = p.stretch_width;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for building user-interface trees in scene code: canvases, panels, texts, images
-// and buttons placed on the 1280×720 reference screen.
+// and buttons placed on the reference screen (1280×720 at 16:9; see RectTransform).
 
 #include <string>
 
@@ -19,14 +19,18 @@ struct Place {
   Vec2 offset{0, 0};        // pixels from the anchor
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+  bool stretch = false;        // fill the parent (the whole screen for a canvas's child)
+  bool stretch_width = false;  // as wide as the parent
 };
 
+// The whole screen, whatever its shape.
 inline Place full_screen() {
-  return {{0.5f, 0.5f}, {0, 0}, {1280, 720}};
+  return {{0.5f, 0.5f}, {0, 0}, {1280, 720}, {0.5f, 0.5f}, true};
 }
 
 namespace ui_colors {
 inline constexpr Vec4 kPanel{0.06f, 0.08f, 0.14f, 0.88f};
+inline constexpr Vec4 kPanelSolid{0.06f, 0.08f, 0.14f, 1};  // for a panel over another panel
 inline constexpr Vec4 kButton{0.16f, 0.36f, 0.78f, 1};
 inline constexpr Vec4 kAccent{0.98f, 0.78f, 0.16f, 1};
 inline constexpr Vec4 kDanger{0.84f, 0.18f, 0.16f, 1};

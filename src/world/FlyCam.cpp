@@ -15,8 +15,16 @@ void FlyCam::update() {
   const Quat pitch = angle_axis(rotationY, {-1, 0, 0});
   GameObject& o = object();
   o.set_local_rotation(yaw * pitch);
-  o.set_position(o.position() + o.forward() * moveSpeed * in.axis("Vertical"));
-  o.set_position(o.position() + o.right() * moveSpeed * in.axis("Horizontal"));
+
+  // The velocity eases towards what the keys ask for, by at most `acceleration` a second.
+  const float dt = static_cast<float>(time().delta_time());
+  Vec3 wanted = (o.forward() * in.axis("Vertical") + o.right() * in.axis("Horizontal")) * moveSpeed;
+  if (const float len = glm::length(wanted); len > moveSpeed) wanted *= moveSpeed / len;
+  const Vec3 change = wanted - velocity_;
+  const float step = acceleration * dt;
+  const float len = glm::length(change);
+  velocity_ = len <= step ? wanted : velocity_ + change * (step / len);
+  o.set_position(o.position() + velocity_ * dt);
 }
 
 }  // namespace dravoline

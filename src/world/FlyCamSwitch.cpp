@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
+#include "platform/vehicle/CarController.h"
 #include "world/FlyCam.h"
 
 namespace dravoline {
@@ -21,6 +23,21 @@ void FlyCamSwitch::Toggle() {
   free_camera->set_active(to_free);
   free_camera->set_tag(to_free ? "MainCamera" : "Untagged");
   follow_camera->set_tag(to_free ? "Untagged" : "MainCamera");
+  hold_car(to_free);
+}
+
+void FlyCamSwitch::hold_car(bool hold) {
+  // The movement keys fly the camera, so they must not drive the car it left behind: the car
+  // stands on its brakes until the view is back.
+  CarController* car = canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  if (!car) return;
+  if (hold) {
+    car->set_external_input(kHeld);
+    held_ = car;
+  } else if (held_ == car) {
+    car->clear_external_input();
+    held_ = nullptr;
+  }
 }
 
 void FlyCamSwitch::update() {

@@ -50,19 +50,19 @@ void VehicleAdditions::reset_car() {
 }
 
 void VehicleAdditions::SimulatorPlay() {
-  VehicleSettings::set_handling_mode(VehicleSettings::simulator);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::simulator);
 }
 void VehicleAdditions::RacingPlay() {
-  VehicleSettings::set_handling_mode(VehicleSettings::racing);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::racing);
 }
 void VehicleAdditions::SemiArcadePlay() {
-  VehicleSettings::set_handling_mode(VehicleSettings::semi_arcade);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::semi_arcade);
 }
 void VehicleAdditions::DriftPlay() {
-  VehicleSettings::set_handling_mode(VehicleSettings::drift);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::drift);
 }
 void VehicleAdditions::FunPlay() {
-  VehicleSettings::set_handling_mode(VehicleSettings::fun);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::fun);
 }
 
 void VehicleAdditions::on_car_start(CarController&) {

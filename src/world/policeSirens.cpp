@@ -8,7 +8,6 @@
 
 namespace dravoline {
 
-policeSirens* policeSirens::Instance = nullptr;
 
 float policeSirens::period(int id, int light) {
   const int group = light < 2 ? 0 : light < 5 ? 1 : 2;
@@ -30,7 +29,6 @@ float policeSirens::period(int id, int light) {
 }
 
 void policeSirens::on_create() {
-  Instance = this;
   SirenCounterReset(true);
   if (!sirenAudio) return;
   if (engine().scene_name() == "GamePlay") {
@@ -39,10 +37,6 @@ void policeSirens::on_create() {
     sirenAudio->stop();
     sirenAudio->set_enabled(false);
   }
-}
-
-void policeSirens::on_destroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void policeSirens::SirenCounterReset(bool init) {

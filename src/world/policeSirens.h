@@ -15,8 +15,6 @@ class LensFlare;
 
 class policeSirens : public Component {
  public:
-  static policeSirens* Instance;
-
   bool moop_enabled = true;
   int vehicleID = 0;
   float brightness = 0.5f;
@@ -34,7 +32,6 @@ class policeSirens : public Component {
   void SirenCounterReset(bool init);
 
   void on_create() override;
-  void on_destroy() override;
   void update() override;
   std::span<const Operation> operations() const override;
 

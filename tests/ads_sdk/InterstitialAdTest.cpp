@@ -114,7 +114,7 @@ TEST_F(InterstitialAdTest, DestroyCancelsEverythingStillToCome) {
   pump_at(1);
   shown->show();
   shown->destroy();  // before its opening was delivered
-  EXPECT_FALSE(net.active_overlay());
+  EXPECT_TRUE(net.active_overlay()) << "an ad on screen stays up";
 
   auto dropped = make("c");
   dropped->load({});
@@ -122,11 +122,40 @@ TEST_F(InterstitialAdTest, DestroyCancelsEverythingStillToCome) {
 
   pump_at(1.5);
   pump_at(100);
-  EXPECT_EQ(take_events(), Events{"loaded"}) << "only b's load, before it was destroyed";
+  EXPECT_EQ(take_events(), (Events{"loaded", "closed"}))
+      << "b's load, before it was destroyed, and the end of its show";
+  EXPECT_FALSE(net.active_overlay());
   EXPECT_FALSE(pending->is_loaded());
   pending->load({});
   pump_at(200);
   EXPECT_TRUE(take_events().empty()) << "a destroyed ad cannot be loaded again";
+}
+
+TEST_F(InterstitialAdTest, AnAdOnScreenStaysUntilAPersonClosesItWhenTheGameLetsGoOfIt) {
+  AdsConfig config;
+  config.headless = false;
+  net.set_config(config);
+  for (bool dropped : {false, true}) {
+    auto ad = make();
+    ad->load({});
+    pump_at(net.now() + 1);
+    ad->show();
+    pump_at(net.now());
+    EXPECT_EQ(take_events(), (Events{"loaded", "opening"}));
+    ad->destroy();
+    if (dropped) ad.reset();
+    pump_at(net.now() + 60);
+    ASSERT_TRUE(net.active_overlay()) << dropped;
+    EXPECT_TRUE(net.click_overlay());
+    pump_at(net.now());
+    EXPECT_EQ(take_events(), Events{"left"}) << dropped;
+    EXPECT_TRUE(net.close_overlay());
+    pump_at(net.now());
+    EXPECT_FALSE(net.active_overlay());
+    EXPECT_EQ(take_events(), Events{"closed"}) << dropped;
+    pump_at(net.now() + 60);
+    EXPECT_TRUE(take_events().empty());
+  }
 }
 
 TEST_F(InterstitialAdTest, TheClosedHandlerCanReplaceTheAdThatIsClosing) {

@@ -1,11 +1,14 @@
 // The drift feed runs in every physics step of every car and the siren step in every frame;
-// neither may allocate. This program counts every allocation with its own operator new.
+// neither may allocate, and nor may a whole steady frame of the city with the race cars. This
+// program counts every allocation of the game thread with its own operator new (worker threads,
+// such as the fetcher's, allocate on their own time).
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "gameplay/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,10 +18,11 @@
 
 namespace {
 std::atomic<long> allocations{0};
+const std::thread::id game_thread = std::this_thread::get_id();
 }
 
 void* operator new(std::size_t n) {
-  ++allocations;
+  if (std::this_thread::get_id() == game_thread) ++allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -50,9 +54,23 @@ TEST(NoAllocation, TheDriftFeedAndTheSirenStepAllocateNothing) {
     sirens.update();
   }
   EXPECT_EQ(allocations.load() - before, 0);
-  // And the counter works: the scene allocates in a frame.
-  fx.frames(1);
+  // And the counter works: a new object allocates.
+  fx.engine().create("probe");
   EXPECT_GT(allocations.load(), before);
+}
+
+TEST(NoAllocation, ASteadyCityFrameWithTheRaceCarsAllocatesNothing) {
+  test::PlayFixture fx;
+  fx.seconds(2);
+  for (GameObject* car : fx.play().RaceCar) car->set_active(true);
+  // Round and round at a crossing south-west of the start zones, clear of missions and fires.
+  fx.play().Player->get_component<Rigidbody>()->teleport({-92, 0.5f, -184}, identity_quat());
+  fx.play().player_controller()->set_external_input({0.8f, 0.3f, 0, 0});
+  fx.seconds(60);  // a lap: every list and cache has grown to its size
+
+  const long before = allocations.load();
+  fx.seconds(20);
+  EXPECT_EQ(allocations.load() - before, 0);
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ TEST(BinaryTest, BadSettingExitsTwoNamingTheKey) {
                                   "--data-dir", (dir / "data").string(), "--set", "store.hots=x"});
   EXPECT_EQ(r.status, 2);
   EXPECT_THAT(r.err, HasSubstr("unknown setting \"store.hots\""));
+  // A store host that is no host name stops the start before anything opens an address.
+  for (const char* host : {"store.host=", "store.host=play.example.org/store?x=1"}) {
+    const Ran bad = run_program(dir, {"--headless", "--scenario", (dir / "none.scn").string(),
+                                      "--data-dir", (dir / "data").string(), "--set", host});
+    EXPECT_EQ(bad.status, 2) << host;
+    EXPECT_THAT(bad.err, HasSubstr("\"store.host\" must be a host name")) << host;
+  }
 }
 
 TEST(BinaryTest, RunsAScenarioFileHeadless) {

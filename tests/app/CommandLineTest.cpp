@@ -44,13 +44,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--set"}, "--set needs KEY=VALUE"},
                       LineCase{{"--set", "store.host"}, "--set needs KEY=VALUE"},
                       LineCase{{"--set", "=x"}, "--set needs KEY=VALUE"},
-                      LineCase{{"--set", "store.host="}, ""},
+                      LineCase{{"--set", "store.host="}, "\"store.host\" must be a host name"},
+                      LineCase{{"--data-dir", ""}, "--data-dir needs a DIR"},
+                      LineCase{{"--set", "store.hots=x"}, "unknown setting \"store.hots\""},
+                      LineCase{{"--set", "ads.load_delay_s=0x10"}, "\"ads.load_delay_s\" must be a number"},
+                      LineCase{{"--set", "ads.show_time_s=-5"}, "must be a number from 0 to 3600"},
                       LineCase{{"--after", "-1"}, "--after needs a number of seconds"},
                       LineCase{{"--after", "2s"}, "--after needs a number of seconds"},
                       LineCase{{"--after", "nan"}, "--after needs a number of seconds"},
                       LineCase{{"--after", "inf"}, "--after needs a number of seconds"},
                       LineCase{{"--bench-frames", "0"},
                                "--bench-frames needs a positive whole number"},
+                      LineCase{{"--size", "800"}, "--size needs WxH"},
+                      LineCase{{"--size", "800x"}, "--size needs WxH"},
+                      LineCase{{"--size", "10x10"}, "--size needs WxH"},
+                      LineCase{{"--size", "800x600x2"}, "--size needs WxH"},
+                      LineCase{{"--layout", "l.json"}, "--layout goes with --screenshot"},
                       LineCase{{"--headless", "--help"}, ""}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -69,6 +78,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
   ASSERT_TRUE(shot.line) << shot.error;
   EXPECT_EQ(shot.line->screenshot, "out.png");
   EXPECT_DOUBLE_EQ(shot.line->after, 2.5);
+  EXPECT_EQ(shot.line->width, 1280);
+  EXPECT_EQ(shot.line->height, 720);
+  ParseResult sized =
+      parse_command_line({"--screenshot", "o.png", "--size", "800x600", "--layout", "l.json"});
+  ASSERT_TRUE(sized.line) << sized.error;
+  EXPECT_EQ(sized.line->width, 800);
+  EXPECT_EQ(sized.line->height, 600);
+  EXPECT_EQ(sized.line->layout, "l.json");
   EXPECT_EQ(shot.line->bench_frames, 10);
 }
 

@@ -286,6 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"frames\n", ScenarioRunner::kBadInput, "test.scn:1: usage: frames N"},
         Outcome{"\n\nwait nan\n", ScenarioRunner::kBadInput, "test.scn:3: not a number"},
         Outcome{"wait -1\n", ScenarioRunner::kBadInput, "test.scn:1: wait needs seconds"},
+        // Beyond one simulated day is a typo, not a run that never ends.
+        Outcome{"frames 1\nwait 1e308\n", ScenarioRunner::kBadInput,
+                "test.scn:2: wait needs seconds from 0 to 86400"},
+        Outcome{"wait 86400.5\n", ScenarioRunner::kBadInput, "test.scn:1: wait needs seconds"},
+        Outcome{"frames 5184001\n", ScenarioRunner::kBadInput,
+                "test.scn:1: frames needs a count from 0 to 5184000"},
+        Outcome{"wait-near 0 0 5 1e308\n", ScenarioRunner::kBadInput,
+                "test.scn:1: wait-near needs a radius above 0 and seconds from 0 to 86400"},
         Outcome{"touch sideways 3\n", ScenarioRunner::kBadInput, "test.scn:1: unknown touch phase"},
         Outcome{"touch moved\n", ScenarioRunner::kBadInput, "test.scn:1: usage: touch PHASE DX"},
         Outcome{"set-pref K float 1\n", ScenarioRunner::kBadInput,
@@ -349,6 +357,38 @@ TEST_F(ScenarioRunnerTest, MissingFileIsBadInput) {
   ScenarioRunner runner(*game, hooks, out, err);
   EXPECT_EQ(runner.run_file(dir_ / "nope.scn"), ScenarioRunner::kBadInput);
   EXPECT_THAT(err.str(), HasSubstr("nope.scn: cannot read the scenario file"));
+  EXPECT_EQ(runner.run_file(dir_.path()), ScenarioRunner::kBadInput);
+  EXPECT_THAT(err.str(), HasSubstr(dir_.path().string() + ": is a folder, not a scenario file"));
+}
+
+// Bytes that are not UTF-8 (a key or value typed in another encoding) still give valid JSON,
+// read as Latin-1, in this snapshot and in every later one of the same store.
+TEST_F(ScenarioRunnerTest, SnapshotsOfTextThatIsNotUtf8AreValidJson) {
+  ASSERT_EQ(run("set-pref name string caf\xe9\nset-pref k\xff int 3\nsnapshot one\xe9\n"),
+            ScenarioRunner::kPassed)
+      << err.str();
+  ASSERT_EQ(run("say {pref name}\nsnapshot two\n"), ScenarioRunner::kPassed) << err.str();
+  std::istringstream lines(out.str());
+  std::vector<std::string> got;
+  for (std::string l; std::getline(lines, l);) got.push_back(l);
+  ASSERT_EQ(got.size(), 3u);
+  const auto first = nlohmann::json::parse(got[0]), second = nlohmann::json::parse(got[2]);
+  EXPECT_EQ(first["label"], "one\xc3\xa9");
+  EXPECT_EQ(first["prefs"]["name"], "caf\xc3\xa9");
+  EXPECT_EQ(first["prefs"]["k\xc3\xbf"], 3);
+  EXPECT_EQ(second["prefs"], first["prefs"]);
+  EXPECT_EQ(engine().prefs().get_string("name", ""), "caf\xe9");  // stored as written
+}
+
+// The log holds the newest lines only; a snapshot after more lines than that says how many it
+// no longer has.
+TEST_F(ScenarioRunnerTest, ASnapshotAfterAFloodOfLogLinesSaysWhatIsMissing) {
+  for (std::size_t i = 0; i < Log::kMemoryLines + 10; ++i) engine().log().write("flood");
+  ASSERT_EQ(run("snapshot\n"), ScenarioRunner::kPassed) << err.str();
+  const auto log = printed().at(0)["log"];
+  ASSERT_FALSE(log.empty());
+  EXPECT_THAT(log[0].get<std::string>(), HasSubstr("earlier log lines not kept"));
+  EXPECT_LE(log.size(), Log::kMemoryLines + 1);
 }
 
 // --- press --------------------------------------------------------------------------------------

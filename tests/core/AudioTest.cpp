@@ -16,7 +16,7 @@ class AudioTest : public EngineFixture {
   AudioTest() : car(make("Car")), source(make("Siren", &car).add_component<AudioSource>()) {
     source.clip = make_clip("siren", 2.0);
   }
-  const std::vector<PlayRecord>& played() { return engine.audio().history(); }
+  const std::deque<PlayRecord>& played() { return engine.audio().history(); }
 
   GameObject& car;
   AudioSource& source;
@@ -52,6 +52,19 @@ TEST_F(AudioTest, ADisabledOrInactiveSourcePlaysNothing) {
   step_seconds(0.5);
   EXPECT_THAT(played(), IsEmpty());
   EXPECT_FALSE(source.is_playing());
+}
+
+// Hours of play keep the record the same size; a taker gets what is still held since its last
+// take.
+TEST_F(AudioTest, TheRecordKeepsOnlyTheNewestSounds) {
+  const auto beep = make_clip("beep", 0.1);
+  for (std::size_t i = 0; i < 3 * AudioSystem::kHistory; ++i) source.play_one_shot(beep);
+  EXPECT_EQ(played().size(), AudioSystem::kHistory);
+  EXPECT_EQ(engine.audio().take_recent().size(), AudioSystem::kHistory);
+  source.play_one_shot(beep);
+  source.play_one_shot(beep);
+  EXPECT_EQ(engine.audio().take_recent().size(), 2u);
+  EXPECT_EQ(played().size(), AudioSystem::kHistory);
 }
 
 TEST_F(AudioTest, DisablingStopsThePlayingClip) {

@@ -92,6 +92,32 @@ TEST_F(LifecycleTest, DestroyedWhileInactiveIsNotDisabledAgainAndNeverCreatedIsN
   EXPECT_THAT(take_events(), ElementsAre("shown:destroy"));
 }
 
+// Destroying one component waits for the end of the frame, as destroying an object does: from
+// the call on, lookups and named calls no longer find it; it updates out the frame, then hears
+// its disable and destroy, and its scheduled calls and routines end with it.
+TEST_F(LifecycleTest, ADestroyedComponentGoesAtTheEndOfTheFrame) {
+  GameObject& o = make("A");
+  Probe& keep = probe(o, "keep");
+  Probe& gone = probe(o, "gone");
+  step();
+  take_events();
+  gone.frame_hooks = true;
+
+  o.destroy_component(gone);
+  o.destroy_component(gone);
+  EXPECT_THAT(take_events(), IsEmpty());
+  EXPECT_EQ(o.get_component<Probe>(), &keep);
+  std::vector<Probe*> found;
+  o.get_components_in_children(found);
+  EXPECT_THAT(found, ElementsAre(&keep));
+  step();
+  EXPECT_THAT(take_events(), ElementsAre("gone:fixed", "gone:update", "gone:late", "gone:disable",
+                                         "gone:destroy"));
+  EXPECT_EQ(o.components().size(), 1u);
+  step();
+  EXPECT_THAT(take_events(), IsEmpty());
+}
+
 // A component switched off before its first frame, or built switched off, still starts once it
 // is switched on, and then updates.
 TEST_F(LifecycleTest, ComponentSwitchedOnAfterMissingItsStartStartsAndUpdates) {

@@ -42,6 +42,9 @@ TEST(SettingsTest, FileOverridesDefaultsAndRejectsUnknownKeysAndWrongTypesByName
   write_file(file, R"({"ads.show_time_s": "5"})");
   EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
               AllOf(HasSubstr("\"ads.show_time_s\""), HasSubstr("a number")));
+  write_file(file, R"({"store.host": "play.example.org/store"})");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
+              AllOf(HasSubstr(file.string()), HasSubstr("\"store.host\" must be a host name")));
   EXPECT_THAT(error_of([&] { Settings().load_file(dir / "missing.json"); }),
               HasSubstr("missing.json"));
 }
@@ -49,6 +52,12 @@ TEST(SettingsTest, FileOverridesDefaultsAndRejectsUnknownKeysAndWrongTypesByName
 TEST(SettingsTest, JsonSyntaxErrorNamesTheFileAndLine) {
   TempDir dir;
   const auto file = dir / "settings.json";
+  // A number no double holds is bad JSON here too, not a message that names nothing.
+  write_file(file, "{\n  \"store.host\": \"example.org\",\n  \"ads.show_time_s\": 1e400\n}\n");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }), HasSubstr(file.string() + ":3:"));
+  write_file(file, R"({"ads.load_delay_s": -2})");
+  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
+              AllOf(HasSubstr(file.string()), HasSubstr("\"ads.load_delay_s\" must be a number from 0")));
   write_file(file, "{\n  \"store.host\": \"example.org\",\n  \"ads.test_ads\": tru\n}\n");
   EXPECT_THAT(error_of([&] { Settings().load_file(file); }), HasSubstr(file.string() + ":3:"));
   write_file(file, "{\n  \"store.host\": \"example.org\"\n  \"ads.test_ads\": true\n}\n");
@@ -95,8 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"ads.load_delay_s\" must be a number"},
         OverrideCase{"ads.show_time_s=inf", "ads.show_time_s", std::nullopt,
                      "\"ads.show_time_s\" must be a number"},
-        OverrideCase{"store.host=a=b", "store.host", "a=b"},  // only the first = splits
-        OverrideCase{"store.host=", "store.host", ""},
+        OverrideCase{"ads.app_id=a=b", "ads.app_id", "a=b"},  // only the first = splits
+        OverrideCase{"ads.app_id=", "ads.app_id", ""},
+        // The store host goes into addresses: a host name (and port) only.
+        OverrideCase{"store.host=store.example-1.org", "store.host", "store.example-1.org"},
+        OverrideCase{"store.host=127.0.0.1:8080", "store.host", "127.0.0.1:8080"},
+        OverrideCase{"store.host=", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a.org/x?id=1", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=https://a.org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a..org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=-a.org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a.org:0", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"ads.load_delay_s=0x10", "ads.load_delay_s", std::nullopt,
+                     "\"ads.load_delay_s\" must be a number"},
+        OverrideCase{"ads.load_delay_s= 2", "ads.load_delay_s", std::nullopt,
+                     "\"ads.load_delay_s\" must be a number"},
+        OverrideCase{"ads.load_delay_s=-1", "ads.load_delay_s", std::nullopt,
+                     "\"ads.load_delay_s\" must be a number from 0 to 3600"},
+        OverrideCase{"ads.show_time_s=-0.5", "ads.show_time_s", std::nullopt,
+                     "\"ads.show_time_s\" must be a number from 0 to 3600"},
+        OverrideCase{"ads.show_time_s=1e9", "ads.show_time_s", std::nullopt,
+                     "\"ads.show_time_s\" must be a number from 0 to 3600"},
+        OverrideCase{"ads.show_time_s=0", "ads.show_time_s", 0.0},
         OverrideCase{"store.hots=x", "", std::nullopt, "unknown setting \"store.hots\""},
         OverrideCase{"store.host", "", std::nullopt, "KEY=VALUE"},
         OverrideCase{"=x", "", std::nullopt, "KEY=VALUE"}));

@@ -188,8 +188,8 @@ TEST(CarAudio, TheStereoMixStaysBelowClipping) {
     m.mix_stereo(out.data(), 1000);
     for (float x : out) peak = std::max(peak, std::abs(x));
   }
-  EXPECT_LE(peak, Mixer::kLimit);
-  EXPECT_GT(peak, Mixer::kLimit * 0.9f) << "limited, not muted";
+  EXPECT_LE(peak, Mixer::kCeiling);
+  EXPECT_GT(peak, Mixer::kCeiling * 0.9f) << "limited, not muted";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "desktop/ClipSynth.h"
 #include "desktop/Mixer.h"
@@ -31,6 +32,38 @@ TEST(ClipSynth, EveryGameClipIsHeardAtItsLengthWithinFullScale) {
     EXPECT_LE(peak, 1.0f);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }));
   }
+}
+
+TEST(ClipSynth, EveryClipPeaksAtItsLevelAndTheLevelsSitTogether) {
+  float lowest = 1, highest = 0;
+  for (const ClipInfo& c : known_clips()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> s = synthesize_clip(c.name);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, c.level, 1e-4f);
+    lowest = std::min(lowest, c.level);
+    highest = std::max(highest, c.level);
+  }
+  EXPECT_LE(highest / lowest, 2.5f);  // nothing leaps out, nothing is lost
+  // The button click sits under the siren it used to drown.
+  EXPECT_LT(find_clip_info("click")->level, find_clip_info("siren")->level);
+
+  // Everything the city can play at once (the siren, the music, the engine, a result's jingle, a
+  // splash and clicks) mixes under full scale.
+  Mixer m;
+  char sources[8];
+  int k = 0;
+  for (const char* name : {"siren", "city_music", "engine_start", "mission_complete", "splash",
+                           "click", "beep"})
+    m.play(&sources[k++], std::make_shared<const std::vector<float>>(synthesize_clip(name)), 1,
+           false, false);
+  std::vector<float> out(Mixer::kSampleRate);
+  m.mix(out.data(), out.size());
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  EXPECT_LE(peak, Mixer::kCeiling);
+  EXPECT_GT(peak, 0.3f);
 }
 
 TEST(ClipSynth, LoopsJoinWithoutAJump) {

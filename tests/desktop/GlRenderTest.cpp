@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Spawn.h"
+#include "UiElement.h"
 #include "desktop/DesktopFrontEnd.h"
 #include "desktop/SceneRenderer.h"
 #include "platform/physics/BoxCollider.h"
@@ -60,10 +61,11 @@ class GlChild : public testing::Test {
   void SetUp() override {
     if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs from GlRender.UnderXvfb";
   }
-  void open(int width = kW, int height = kH) {
+  void open(int width = kW, int height = kH, float render_scale = 1) {
     FrontEndOptions o;
     o.width = width;
     o.height = height;
+    o.render_scale = render_scale;
     o.offscreen = true;
     o.sound = false;
     o.open_urls = false;
@@ -150,8 +152,8 @@ TEST_F(GlChild, EmissiveShapesGlowBrighterThanLitOnes) {
   EXPECT_GT(glowing.r, lit.r + 60);
 }
 
-TEST_F(GlChild, UiIsScaledIntoTheWindowAndLetterboxed) {
-  open(320, 240);  // scale 0.25, bars of 30 px above and below the 16:9 area
+TEST_F(GlChild, UiIsScaledIntoTheWindowAndAnchoredToItsEdges) {
+  open(320, 240);  // scale 0.25: the reference screen is 1280×960
   GameObject& canvas = e.create("Canvas");
   canvas.add_component<Canvas>();
   GameObject& panel = e.create("panel", &canvas);
@@ -171,9 +173,32 @@ TEST_F(GlChild, UiIsScaledIntoTheWindowAndLetterboxed) {
   EXPECT_TRUE(green(160 - 45, 120 + 20));
   EXPECT_FALSE(green(160, 120 + 30));
   EXPECT_FALSE(green(160 + 55, 120));
-  const Rgb bar = at(160, 20), top = at(160, 33);
-  EXPECT_FALSE(bar.r > 200 && bar.b > 200 && bar.g < 50);  // the letterbox shows the scene, not UI
+  // The strip anchored to the top edge is at the window's top, 10 px high.
+  const Rgb top = at(160, 5), below = at(160, 14);
   EXPECT_TRUE(top.r > 200 && top.b > 200 && top.g < 50);
+  EXPECT_FALSE(below.r > 200 && below.b > 200 && below.g < 50);
+}
+
+TEST_F(GlChild, FullScreenAndBackLeavesThePictureTheWindowsSize) {
+  FrontEndOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.sound = false;
+  o.open_urls = false;
+  o.vsync = false;
+  front = std::make_unique<DesktopFrontEnd>(e, o);
+  for (int round = 0; round < 2; ++round) {
+    e.screen().fullscreen = true;
+    front->pump_events();
+    e.frame(1.0 / 60);
+    e.screen().fullscreen = false;
+    front->pump_events();
+    e.frame(1.0 / 60);
+    for (int i = 0; i < 3; ++i) front->pump_events();
+    EXPECT_EQ(front->width(), 320) << round;
+    EXPECT_EQ(front->height(), 180) << round;
+    EXPECT_EQ(e.screen().width, 320);
+  }
 }
 
 TEST_F(GlChild, RadialFillRunsClockwiseFromTheTop) {
@@ -410,6 +435,54 @@ TEST_P(GlGround, ACarOnTheGroundHasABlobOfShadeOnlyWhereThereIsNoShadowMap) {
   for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
   build();
   EXPECT_EQ(front->scene_renderer().effects().last_blobs(), GetParam() == RenderingPath::forward ? 0u : 1u);
+}
+
+// The UI is kept in a texture between its changes: a change shows in the frame it is made, and
+// the UI kept still stays over a scene that moves under it.
+TEST_F(GlChild, TheKeptUiShowsEachChangeAtOnceOverAMovingScene) {
+  open(1280, 720);
+  camera({0, 0, 0}, {0, 0, 0});
+  MeshRenderer& red = box({-3, 0, 6}, {1, 0, 0, 1}, 1);
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  GameObject& panel = test::ui_element(e, "panel", canvas, {0, 0}, {200, 720}, {1, 0.5f});
+  auto& img = panel.add_component<Image>();
+  img.color = {0, 1, 0, 1};
+  render();
+  EXPECT_GT(at(1200, 360).g, 200);
+  const double left = mean_x_where(0);
+  EXPECT_LT(left, 640);
+  red.object().set_position({2, 0, 6});  // the scene moves, the UI does not
+  render();
+  EXPECT_GT(mean_x_where(0), 640);
+  EXPECT_GT(at(1200, 360).g, 200);
+  img.color = {0, 0, 1, 1};
+  render();
+  EXPECT_GT(at(1200, 360).b, 200);
+  EXPECT_LT(at(1200, 360).g, 50);
+  panel.set_active(false);
+  render();
+  EXPECT_LT(at(1200, 360).b, at(1200, 360).r + 100);  // the sky, no panel
+}
+
+// Below full scale the 3D view is drawn smaller and stretched: the same picture, softer, with the
+// UI over it as sharp as ever.
+TEST_F(GlChild, AViewAtHalfScaleShowsTheSamePictureUnderTheUi) {
+  open(kW, kH, 0.5f);
+  EXPECT_FLOAT_EQ(front->render_scale(), 0.5f);
+  camera({0, 0, 0}, {0, 0, 0});
+  box({2, 0, 6}, {1, 0, 0, 1}, 1);
+  box({-2, 0, 6}, {0, 0, 1, 1}, 1);
+  GameObject& canvas = e.create("Canvas");
+  canvas.add_component<Canvas>();
+  test::ui_element(e, "strip", canvas, {0, 0}, {1280, 100}).add_component<Image>().color = {0, 1, 0, 1};
+  render();
+  EXPECT_GT(mean_x_where(0), kW * 0.6);
+  EXPECT_LT(mean_x_where(2), kW * 0.4);
+  EXPECT_GE(mean_x_where(2), 0);
+  EXPECT_GT(at(kW / 2, 5).g, 200);
+  EXPECT_GT(at(kW / 2, 24).g, 200);  // the strip's edge (25 px at this size) is not blurred
+  EXPECT_LT(at(kW / 2, 26).g, 200);
 }
 
 }  // namespace

@@ -69,10 +69,15 @@ TEST(Mixer, StopFadesTheSourcesSoundToSilence) {
   EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; }));
 }
 
-TEST(Mixer, ClipsTheSumToFullScale) {
+TEST(Mixer, ALoudSumIsTurnedDownBelowClippingAndLetBackUp) {
   Mixer m;
-  for (int i = 0; i < 4; ++i) m.play(&kSourceA, constant(0.6f, 10), 1, false, true);
-  EXPECT_FLOAT_EQ(mix(m, 5)[0], 1.0f);
+  for (int i = 0; i < 4; ++i) m.play(&kSourceA, constant(0.6f, 100), 1, false, true);
+  m.play(&kSourceB, constant(0.5f, 44100), 1, false, false);
+  const auto out = mix(m, 44100);
+  EXPECT_FLOAT_EQ(out[0], Mixer::kCeiling);  // 2.9 turned down, not clipped at full scale
+  EXPECT_LE(*std::max_element(out.begin(), out.end()), Mixer::kCeiling);
+  EXPECT_LT(out[200], 0.5f);               // still turned down just after the loud moment
+  EXPECT_FLOAT_EQ(out[44000], 0.5f);       // and back to its own level a moment later
 }
 
 }  // namespace

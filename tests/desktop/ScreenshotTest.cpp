@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -92,6 +94,48 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GameScreenshot,
                                          SceneShot{"City", {"--scene", "GamePlay", "--after", "3"}}),
                          [](const testing::TestParamInfo<SceneShot>& i) { return std::string(i.param.name); });
 
+// The garage and the city at the window shapes players have: the picture has the size asked
+// for, and the layout the picture was drawn from has no two controls overlapping and no button
+// off screen (the banner at the bottom counts as a control).
+struct SizedShot {
+  const char* name;
+  int width, height;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const SizedShot& s, std::ostream* os) { *os << s.name; }
+
+class SizedScreenshot : public ScreenshotTest, public testing::WithParamInterface<SizedShot> {};
+
+TEST_P(SizedScreenshot, NoTwoControlsOverlap) {
+  const SizedShot& s = GetParam();
+  const auto layout = dir.path() / "layout.json";
+  std::vector<std::string> args = s.args;
+  for (const std::string& a : {std::string("--size"),
+                               std::to_string(s.width) + "x" + std::to_string(s.height),
+                               std::string("--layout"), layout.string()})
+    args.push_back(a);
+  ASSERT_EQ(screenshot(args), 0);
+  const Picture p = look_at(png);
+  EXPECT_EQ(p.width, s.width);
+  EXPECT_EQ(p.height, s.height);
+  std::ifstream in(layout);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_GT(j["controls"].size(), 10u);
+  EXPECT_TRUE(j["overlaps"].empty()) << j["overlaps"].dump(1);
+  EXPECT_TRUE(j["outside"].empty()) << j["outside"].dump(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizedScreenshot,
+    testing::Values(SizedShot{"Garage800x600", 800, 600, {"--after", "8"}},
+                    SizedShot{"Garage1280x720", 1280, 720, {"--after", "8"}},
+                    SizedShot{"Garage1920x1080", 1920, 1080, {"--after", "8"}},
+                    SizedShot{"City800x600", 800, 600, {"--scene", "GamePlay", "--after", "3"}},
+                    SizedShot{"City1280x720", 1280, 720, {"--scene", "GamePlay", "--after", "3"}},
+                    SizedShot{"City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}}),
+    [](const testing::TestParamInfo<SizedShot>& i) { return std::string(i.param.name); });
+
 // A handbrake slide in the city: the picture is taken while the car slides, with its marks on
 // the road, its smoke and the sun's shadows in view, as the screenshot's own report says.
 TEST_F(ScreenshotTest, ASlideInTheCityShowsMarksSmokeAndShadows) {
@@ -132,6 +176,17 @@ TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
   std::ofstream(scn) << "expect text counter_text = 7\n";
   EXPECT_EQ(screenshot({"--after", "0.1", "--scene", "RunnerTest", "--scenario", scn.string()}),
             1);  // the scenario's verdict
+}
+
+// A fixed render scale is the picture's; one outside 0.25–1 is refused before any window opens.
+TEST_F(ScreenshotTest, AFixedRenderScaleIsUsedAndABadOneRefused) {
+  ASSERT_EQ(screenshot({"--after", "0.1", "--scene", "RenderTest", "--set", "render.scale=0.5"}), 0);
+  EXPECT_EQ(look_at(png).width, 1280);
+  std::filesystem::remove(png);
+  for (const char* bad : {"render.scale=2", "render.scale=0.1", "render.scale=-1"}) {
+    EXPECT_EQ(screenshot({"--after", "0.1", "--set", bad}), 2) << bad;
+    EXPECT_FALSE(std::filesystem::exists(png)) << bad;
+  }
 }
 
 }  // namespace

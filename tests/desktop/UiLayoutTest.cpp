@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "UiElement.h"
+
 #include "desktop/MinimapPlacement.h"
 #include "desktop/ScreenFit.h"
 #include "desktop/UiInteraction.h"
@@ -18,29 +20,44 @@ namespace {
 
 struct FitCase {
   int w, h;
-  float scale, x, y;
+  float scale, width, height;  // the reference screen the window shows
+  float letterbox_x, letterbox_y;
 };
 
 class ScreenFitTest : public testing::TestWithParam<FitCase> {};
 
-TEST_P(ScreenFitTest, ScalesUniformlyAndCentres) {
+TEST_P(ScreenFitTest, TheReferenceScreenIsTheWindowScaledSo1280x720Fits) {
   const FitCase c = GetParam();
   const ScreenFit f = ScreenFit::fit(c.w, c.h);
   EXPECT_FLOAT_EQ(f.scale, c.scale);
-  EXPECT_FLOAT_EQ(f.x, c.x);
-  EXPECT_FLOAT_EQ(f.y, c.y);
-  // The reference screen's far corner lands inside the window, touching one pair of edges.
-  const Vec2 corner = f.to_window(Vec2(1280, 720));
-  EXPECT_LE(corner.x, static_cast<float>(c.w) + 1e-3f);
-  EXPECT_LE(corner.y, static_cast<float>(c.h) + 1e-3f);
+  EXPECT_FLOAT_EQ(f.width, c.width);
+  EXPECT_FLOAT_EQ(f.height, c.height);
+  EXPECT_GE(f.width, 1280 - 1e-3f);
+  EXPECT_GE(f.height, 720 - 1e-3f);
+  // The reference screen's far corner is the window's.
+  const Vec2 corner = f.to_window(Vec2(f.width, f.height));
+  EXPECT_NEAR(corner.x, static_cast<float>(c.w), 1e-3f);
+  EXPECT_NEAR(corner.y, static_cast<float>(c.h), 1e-3f);
   const Vec2 back = f.to_reference(f.to_window(Vec2(100, 200)));
   EXPECT_NEAR(back.x, 100, 1e-3);
   EXPECT_NEAR(back.y, 200, 1e-3);
+
+  // The letterbox keeps 1280×720, centred.
+  const ScreenFit l = ScreenFit::letterbox(c.w, c.h);
+  EXPECT_FLOAT_EQ(l.scale, c.scale);
+  EXPECT_FLOAT_EQ(l.x, c.letterbox_x);
+  EXPECT_FLOAT_EQ(l.y, c.letterbox_y);
+  const Vec2 l_corner = l.to_window(Vec2(1280, 720));
+  EXPECT_LE(l_corner.x, static_cast<float>(c.w) + 1e-3f);
+  EXPECT_LE(l_corner.y, static_cast<float>(c.h) + 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitTest,
-                         testing::Values(FitCase{1280, 720, 1, 0, 0}, FitCase{640, 480, 0.5f, 0, 60},
-                                         FitCase{2560, 1080, 1.5f, 320, 0}, FitCase{1920, 1080, 1.5f, 0, 0}));
+                         testing::Values(FitCase{1280, 720, 1, 1280, 720, 0, 0},
+                                         FitCase{640, 480, 0.5f, 1280, 960, 0, 60},
+                                         FitCase{800, 600, 0.625f, 1280, 960, 0, 75},
+                                         FitCase{2560, 1080, 1.5f, 2560 / 1.5f, 720, 320, 0},
+                                         FitCase{1920, 1080, 1.5f, 1280, 720, 0, 0}));
 
 class UiFixture : public testing::Test {
  protected:
@@ -52,13 +69,7 @@ class UiFixture : public testing::Test {
     return c;
   }
   GameObject& element(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size) {
-    GameObject& o = e.create(name, &parent);
-    auto& rt = o.add_component<RectTransform>();
-    rt.anchor = {0, 0};
-    rt.pivot = {0, 0};
-    rt.offset = offset;
-    rt.size = size;
-    return o;
+    return test::ui_element(e, name, parent, offset, size);
   }
   Button& button(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, int* clicks) {
     GameObject& o = element(name, parent, offset, size);
@@ -86,16 +97,31 @@ TEST_F(UiFixture, RectsFollowTheFitToTheWindow) {
   GameObject& label = e.create("label", &panel);  // no rect of its own: takes its parent's
   label.add_component<Text>().text = "hi";
 
-  const UiLayout l = layout(640, 480);  // scale 0.5, 60 px bars above and below
-  ASSERT_EQ(l.items().size(), 2u);
-  for (const UiItem& it : l.items()) {
+  // Anchored to the bottom-right corner, it stays in that corner on any window shape.
+  GameObject& corner = element("corner", c, {-10, -10}, {40, 20});
+  auto* crt = corner.get_component<RectTransform>();
+  crt->anchor = {1, 1};
+  crt->pivot = {1, 1};
+  corner.add_component<Image>();
+
+  const UiLayout l = layout(640, 480);  // scale 0.5; the reference screen is 1280×960
+  ASSERT_EQ(l.items().size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const UiItem& it = l.items()[i];
     EXPECT_FLOAT_EQ(it.rect.x, 50);
-    EXPECT_FLOAT_EQ(it.rect.y, 60 + 25);
+    EXPECT_FLOAT_EQ(it.rect.y, 25);
     EXPECT_FLOAT_EQ(it.rect.w, 100);
     EXPECT_FLOAT_EQ(it.rect.h, 50);
   }
   EXPECT_EQ(l.items()[0].kind, UiItem::Kind::image);
   EXPECT_EQ(l.items()[1].kind, UiItem::Kind::text);
+  for (auto [w, h] : {std::pair{640, 480}, std::pair{1280, 720}, std::pair{2560, 1080}}) {
+    const UiLayout at = layout(w, h);
+    const Rect r = at.items()[2].rect;
+    const float s = ScreenFit::fit(w, h).scale;
+    EXPECT_NEAR(r.x + r.w, static_cast<float>(w) - 10 * s, 1e-3f) << w << "x" << h;
+    EXPECT_NEAR(r.y + r.h, static_cast<float>(h) - 10 * s, 1e-3f) << w << "x" << h;
+  }
 }
 
 TEST_F(UiFixture, DrawsCanvasesBySortOrderAndSkipsWhatIsHidden) {

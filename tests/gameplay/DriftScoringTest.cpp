@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gameplay/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
@@ -119,6 +120,43 @@ TEST(DriftScoring, ASlideRightAfterAnotherIsCreditedOnceAtItsOwnEnd) {
   EXPECT_EQ(fx.pref("DriftCount", -1), 175);
 }
 
+TEST(DriftScoring, EachSlideIsCreditedOnceWhenTheNextPassesOneHundredBeforeItsCredit) {
+  PlayFixture fx;
+  fx.seconds(2.5);
+  fx.play().CalculateDriftForMissionBool = true;
+  Slide s{fx, {}};
+  s.run(300);
+  s.end();
+  fx.seconds(0.3);
+  s.run(450);  // passes 100 well inside the first slide's 0.75 s
+  EXPECT_EQ(fx.pref("DriftCount", -1), 130);  // the first slide's credit has run on its time
+  s.end();
+  fx.seconds(1);
+  EXPECT_EQ(fx.pref("DriftCount", -1), 175);
+  EXPECT_EQ(fx.play().DriftAmountForMission, 75);
+  // A slide that ends before the previous one's credit: both are credited, each once.
+  s.run(200);
+  s.end();
+  fx.seconds(0.2);
+  s.run(120);
+  s.end();
+  fx.seconds(1.5);
+  EXPECT_EQ(fx.pref("DriftCount", -1), 175 + 20 + 12);
+  EXPECT_EQ(fx.play().DriftAmountForMission, 75 + 32);
+}
+
+TEST(DriftScoring, TheCreditStopsAtTheLimitOfTheTotal) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  PlayFixture fx({{"DriftCount", kMax - 10}});
+  fx.seconds(2.5);
+  Slide s{fx, {}};
+  s.run(300);
+  s.end();
+  fx.seconds(1);
+  EXPECT_EQ(fx.pref("DriftCount", -1), kMax);
+  EXPECT_EQ(fx.play().Total_Drift_forall->text, std::to_string(kMax));
+}
+
 TEST(DriftScoring, MissionDriftPointsAddUpOnTheProgressDisplay) {
   PlayFixture fx;
   fx.seconds(2.5);
@@ -182,7 +220,7 @@ TEST(DriftFeed, TheDriftRateFollowsTheChosenCar) {
 TEST(DriftScoring, ARealSlideOnRealPhysicsScoresAndIsCredited) {
   PlayFixture fx;
   fx.seconds(2.2);
-  ASSERT_EQ(VehicleSettings::handling_mode(), VehicleSettings::drift);
+  ASSERT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::drift);
   CarController& car = *fx.play().player_controller();
   car.body()->teleport({-20, 0.5f, -236}, identity_quat());  // the open square by the harbour
   fx.frames(5);

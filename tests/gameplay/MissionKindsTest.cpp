@@ -113,10 +113,10 @@ TEST(ChaseBoxes, ABoxLeftFromAFailedRunIsGoneWhenTheMissionStartsAgain) {
 
 TEST(GiftMission, TenGiftsWinInFunHandlingAndTheModeComesBack) {
   MissionFixture fx;
-  const int before = VehicleSettings::handling_mode();
+  const int before = VehicleSettings::of(fx.engine()).handling_mode();
   fx.start_mission(5);
   canvas_handler& play = fx.play();
-  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::fun);
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::fun);
   EXPECT_EQ(text_of(play.MAxDistanceTextObj, 1), "Gift : ");
   for (int k = 0; k < 10; ++k) {
     GameObject* g = fx.environment(5).find_child("gift" + std::to_string(k));
@@ -129,7 +129,7 @@ TEST(GiftMission, TenGiftsWinInFunHandlingAndTheModeComesBack) {
   EXPECT_TRUE(play.M_complete_Panel->active_self());
   play.Continue();
   fx.seconds(3);
-  EXPECT_EQ(VehicleSettings::handling_mode(), before);
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), before);
 }
 
 // The distance rules on two plain markers at exact distances, as if they were the cars.
@@ -211,17 +211,17 @@ TEST(DistanceMissions, FollowingFailsJustOverFiftyAndShowsTheLargestGap) {
 
 TEST(DistanceMissions, TheRaceLetsTheRaceCarsGoInFunHandlingUntilItEnds) {
   MissionFixture fx;
-  const int before = VehicleSettings::handling_mode();
+  const int before = VehicleSettings::of(fx.engine()).handling_mode();
   fx.start_mission(4);
   for (GameObject* rc : fx.play().RaceCar) {
     EXPECT_TRUE(rc->active_self());
     EXPECT_TRUE(rc->get_component<CarController>()->enabled());
   }
-  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::fun);
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::fun);
   fx.play().Mission_Failed_Fn();
   fx.play().Continue();
   fx.seconds(3);
-  EXPECT_EQ(VehicleSettings::handling_mode(), before);
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), before);
   for (GameObject* rc : fx.play().RaceCar)
     EXPECT_FALSE(rc->get_component<CarController>()->enabled());
 }

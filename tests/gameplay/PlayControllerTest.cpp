@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
 
 namespace dravoline {
 namespace {
@@ -135,6 +136,59 @@ TEST(PlayController, TheHudShowsTheSpeedWithTwoDigitsAndTheGarageTotal) {
   EXPECT_EQ(fx.play().speed_text->text, "00");
   // The play scene reads an absent total as the garage does: 100.
   EXPECT_EQ(fx.play().Total_Drift_forall->text, "100");
+}
+
+}  // namespace
+}  // namespace dravoline
+
+namespace dravoline {
+namespace {
+
+TEST(PlayController, TuningHigherAndLowerShowTheRideHeightAndMoveTheBody) {
+  test::PlayFixture fx;
+  fx.seconds(3);
+  GameObject& car = *fx.play().Player;
+  const float rest_y = car.position().y;
+  auto& tune = fx.find("CustomizationPanel");
+  Text& height = *fx.find("customization_panel/ride_height").get_component<Text>();
+  tune.call("open");
+  EXPECT_EQ(height.text, "Ride height 0 cm");
+  tune.call("raise_suspension");
+  tune.call("raise_suspension");
+  EXPECT_EQ(height.text, "Ride height +10 cm");
+  fx.seconds(2);
+  EXPECT_GT(car.position().y, rest_y + 0.07f) << "the body stands higher";
+  for (int i = 0; i < 6; ++i) tune.call("lower_suspension");
+  EXPECT_EQ(height.text, "Ride height -10 cm");  // the lowest it goes
+  tune.call("close");
+}
+
+}  // namespace
+}  // namespace dravoline
+
+namespace dravoline {
+namespace {
+
+TEST(PlayController, TheFreeCameraFliesOnTheKeysWhileTheCarStaysHeld) {
+  test::PlayFixture fx;
+  fx.seconds(3);
+  CarController& car = *fx.play().player_controller();
+  GameObject& fly = fx.find("FlyCam");
+  fx.find("camera_rig").call("Toggle");
+  ASSERT_TRUE(fly.active_self());
+  const Vec3 car_at = car.object().position();
+  const Vec3 cam_at = fly.position();
+  fx.engine().input().set_axis("Vertical", 1);
+  fx.seconds(2);
+  EXPECT_LT(car.speed_kmh(), 1.0f) << "W flies the camera, not the car";
+  EXPECT_LT(glm::length(car.object().position() - car_at), 0.3f);
+  const float flown = glm::length(fly.position() - cam_at);
+  EXPECT_GT(flown, 15.0f);
+  EXPECT_LT(flown, 30.0f) << "a sane pace, not out of the city";
+  fx.find("camera_rig").call("Toggle");
+  fx.seconds(2);
+  EXPECT_GT(car.speed_kmh(), 5.0f) << "back at the wheel";
+  fx.engine().input().set_axis("Vertical", 0);
 }
 
 }  // namespace

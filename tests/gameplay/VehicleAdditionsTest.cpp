@@ -59,9 +59,9 @@ TEST(VehicleAdditions, ResetCarSetsTheCarUprightOnTopOfWhatItStandsInAtRest) {
 TEST(VehicleAdditions, AHandlingSwitchOnAnyCarChangesEveryCar) {
   PlayFixture fx;
   fx.frames(2);
-  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::drift);  // set at the start of play
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::drift);  // set at the start of play
   fx.play().RaceCar[0]->call("FunPlay");
-  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::fun);
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::fun);
   struct Case {
     const char* op;
     int mode;
@@ -69,9 +69,8 @@ TEST(VehicleAdditions, AHandlingSwitchOnAnyCarChangesEveryCar) {
   for (const Case& c : {Case{"SimulatorPlay", 0}, Case{"RacingPlay", 1}, Case{"SemiArcadePlay", 2},
                         Case{"DriftPlay", 3}, Case{"FunPlay", 4}}) {
     EXPECT_TRUE(fx.play().Player->call(c.op));
-    EXPECT_EQ(VehicleSettings::handling_mode(), c.mode) << c.op;
+    EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), c.mode) << c.op;
   }
-  VehicleSettings::set_handling_mode(VehicleSettings::drift);
 }
 
 TEST(VehicleAdditions, SwitchedOffOpponentsWaitInSlotsOfTheirOwnAndSetOffCleanly) {

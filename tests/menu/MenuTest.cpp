@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "ads/AdmobManager.h"
 #include "menu/MainMenu_handler.h"
+#include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/ads_sdk/RewardedVideo.h"
 #include "platform/core/Camera.h"
 #include "platform/store/PrefsStore.h"
@@ -99,6 +103,131 @@ TEST(Menu, TheVisitRaisesTheVideoCountTo35WithoutLoweringIt) {
     fx.start();
     EXPECT_EQ(fx.engine().prefs().get_int("TotalWatchedVideos", 0), expected) << stored;
   }
+}
+
+TEST(Menu, AStoredCarOutsideTheRosterShowsCarZeroAndIsNotWrittenBack) {
+  for (int stored : {10, 12, -1, 1000000}) {
+    GameFixture fx;
+    fx.engine().prefs().set_int("PlayerNo", stored);
+    const std::string n = std::to_string(stored);
+    EXPECT_EQ(fx.run("wait 7\n"
+                     "expect active cars0\n"
+                     "expect text Price_text = free\n"
+                     "expect active selected_badge\n"  // car 0 is the one the city drives
+                     "press Next\nexpect active cars1\n"
+                     "expect inactive selected_badge\n"
+                     "press Previous\npress Previous\nexpect active cars9\n"
+                     "press Next\n"
+                     "expect pref PlayerNo = " + n + "\n"
+                     "press OnClick_Play\nwait 4\nexpect scene = GamePlay\n"
+                     "expect pref PlayerNo = " + n + "\n"),
+              ScenarioRunner::kPassed)
+        << stored << "\n" << fx.err();
+  }
+  // Select stores the car on show, and only that.
+  GameFixture fx;
+  fx.engine().prefs().set_int("PlayerNo", 12);
+  EXPECT_EQ(fx.run("wait 7\npress car_select_button\nexpect pref PlayerNo = 0\n"
+                   "press Next\nexpect inactive selected_badge\n"
+                   "press car_select_button\nexpect active selected_badge\n"
+                   "expect pref PlayerNo = 1\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, CountsAddedToStopAtTheLimitInsteadOfWrapping) {
+  const std::string max = std::to_string(std::numeric_limits<int>::max());
+  GameFixture fx;
+  EXPECT_EQ(fx.run("set-pref TotalWatchedVideos int " + max + "\n"
+                   "set-pref DriftCount int " + max + "\n"
+                   "wait 7\n"
+                   "call MainMenu_handler Reward\n"
+                   "expect pref TotalWatchedVideos = " + max + "\n"
+                   "press Next\npress Next\npress Next\npress Next\npress Next\n"
+                   "expect text Price_text = Owned\n"
+                   "expect text Cash_text = " + max + "\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, TheVideoProgressIsFilledWhenShownAndAfterAPurchaseOrAReward) {
+  GameFixture fx;
+  ASSERT_EQ(fx.run("set-pref PlayerNo int 4\n"
+                   "set-pref DriftCount int 10000\n"
+                   "wait 7\n"
+                   "expect text VideosToWatch = Watch 40 videos to unlock\n"
+                   "expect text VideosWatched = 35/40\n"
+                   "call MainMenu_handler Reward\n"
+                   "expect text VideosWatched = 36/40\n"
+                   "press buy_button\n"
+                   "expect text Price_text = Owned\n"
+                   "expect text Cash_text = 0\n"
+                   "expect inactive video_unlock\n"
+                   "expect active car_select_button\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+TEST(Menu, PlayBeforeTheBackgroundLoadStartedStillReachesTheCity) {
+  GameFixture fx({"ads.fail_loads=true"});
+  EXPECT_EQ(fx.run("call MainMenu_handler OnClick_Play\n"
+                   "wait 1\n"
+                   "expect scene = GamePlay\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+}
+
+// Nobody closes an ad in these runs unless the test does: as in the window, an ad waits for a
+// person.
+TEST(Menu, TheInterstitialBeforeTheCityStaysUpUntilAPersonClosesIt) {
+  GameFixture fx({"ads.show_time_s=1000"});
+  ASSERT_EQ(fx.run("wait 7\npress OnClick_Play\nwait 4\nexpect scene = GamePlay\nwait 5\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+  auto* net = ads_sdk::AdNetworkSystem::of(fx.engine());
+  ASSERT_TRUE(net->active_overlay()) << "the play scene's new request took it off screen";
+  EXPECT_EQ(net->active_overlay()->format, ads_sdk::ActiveOverlay::Format::interstitial);
+  EXPECT_FALSE(fx.logged("HandleInterstitialClosed event received"));
+  EXPECT_TRUE(net->close_overlay());
+  fx.frames(1);
+  EXPECT_FALSE(net->active_overlay());
+  EXPECT_EQ(fx.log_count("HandleInterstitialClosed event received"), 1);
+}
+
+TEST(Menu, EscapeClosesAFullScreenAdAndNeverReachesTheGameUnderIt) {
+  GameFixture fx({"ads.show_time_s=1000"});
+  ASSERT_EQ(fx.run("wait 7\n"
+                   "press Next\npress Next\npress Next\npress Next\n"
+                   "press WatchVideoAd\n"
+                   "wait 0.5\n"
+                   "key escape\n"
+                   "frames 2\n"
+                   "expect inactive Quit_panel\n"
+                   "expect active MainMenu_Panel\n"
+                   "expect timescale = 1\n"
+                   "expect log HandleRewardBasedVideoClosed event received\n"
+                   "expect pref TotalWatchedVideos = 35\n"
+                   "key escape\n"
+                   "frames 1\n"
+                   "expect active Quit_panel\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
+  EXPECT_FALSE(ads_sdk::AdNetworkSystem::of(fx.engine())->active_overlay());
+}
+
+TEST(Menu, TheAdTestPanelOpensOnlyWithItsSetting) {
+  {
+    GameFixture fx;
+    EXPECT_EQ(fx.run("wait 7\nexpect inactive AdmobTestCall\nkey f9\nframes 2\n"
+                     "expect inactive AdmobTestCall\n"),
+              ScenarioRunner::kPassed)
+        << fx.err();
+  }
+  GameFixture fx({"ads.test_panel=true"});
+  EXPECT_EQ(fx.run("wait 7\nexpect active AdmobTestCall\nkey f9\nframes 2\n"
+                   "expect inactive AdmobTestCall\nkey f9\nframes 2\nexpect active AdmobTestCall\n"),
+            ScenarioRunner::kPassed)
+      << fx.err();
 }
 
 }  // namespace

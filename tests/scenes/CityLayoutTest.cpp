@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/core/Assets.h"
@@ -34,9 +36,15 @@ TEST(CityLayout, TheShippedCityLoadsAndBuildsEveryNamedPlace) {
 
 struct BadCity {
   const char* change;  // text of the good file to replace
-  const char* with;
+  std::string with;
   const char* message;
 };
+
+std::string many(const std::string& entry, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += entry + ",";
+  return out;
+}
 
 TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
   std::ifstream in(assets_file("city.json"));
@@ -55,8 +63,32 @@ TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
        "tracks[1].entry: faces the island; it must point along its lane"},
       {"[70, 0.5, 460, 90]", "[100, 0.5, 420, 90]",
        "tracks[2].entry: must lie in the lane between the island and the fence"},
+      // Numbers out of range: never cut short, wrapped round or turned into infinity.
+      {"\"squares\": [", "\"squares\": [[1e20, 0], ", "squares[0][0]: expected a whole number"},
+      {"\"squares\": [", "\"squares\": [[0, 4294967296], ",
+       "squares[0][1]: must be a whole number from"},
+      {"\"squares\": [", "\"squares\": [[0, 0], [0, 0], ",
+       "squares[1]: names a block that is already a square"},
+      {"\"blocks_x\": 5", "\"blocks_x\": 4294967297",
+       "grid.blocks_x: must be a whole number from 1 to 100"},
+      {"\"blocks_x\": 5", "\"blocks_x\": 2000", "grid.blocks_x: must be a whole number from 1 to 100"},
+      {"\"block_size\": 70", "\"block_size\": 60000",
+       "grid: reaches more than 100 km from the origin"},
+      {"\"origin\": [-230, 0, -230]", "\"origin\": [-1e39, 0, -230]",
+       "grid.origin[0]: must be from -100000 to 100000"},
+      {"\"seed\": 20261223", "\"seed\": 1e3", "buildings.seed: expected a whole number"},
+      {"\"height\": 2.4}", "\"height\": 1e300}", "ramps[0].height: must be from"},
+      {"\"yaw\": 180", "\"yaw\": 1e30", "ramps[2].yaw: must be from -360 to 360"},
+      {"\"ramps\": [",
+       "\"ramps\": [" +
+           many(R"({"position": [0, 0, 0], "yaw": 0, "length": 14, "width": 9, "height": 2})", 1000),
+       "ramps: expected at most 1000 entries, found 1003"},
+      {"\"fires\": [", "\"fires\": [" + many("[0, 0, 0]", 1000),
+       "fires: expected at most 1000 entries"},
   };
-  const auto file = std::filesystem::temp_directory_path() / "dravoline-bad-city.json";
+  // A name of this process alone: other copies of the suite may run at the same time.
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("dravoline-bad-city-" + std::to_string(::getpid()) + ".json");
   for (const BadCity& c : cases) {
     std::string text = good;
     const auto at = text.find(c.change);
@@ -69,7 +101,7 @@ TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
     } catch (const DataError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+      EXPECT_NE(what.find(c.message), std::string::npos) << "got: " << what;
     }
   }
   std::filesystem::remove(file);

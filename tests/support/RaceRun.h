@@ -38,8 +38,8 @@ inline std::array<RaceCarRun, 3> race(GameFixture& fx, int mode, double seconds,
                                       bool until_lapped = true) {
   canvas_handler& play = *canvas_handler::instance;
   fx.frames(2);  // the scene's start sets the drift mode
-  const int before = VehicleSettings::handling_mode();
-  VehicleSettings::set_handling_mode(mode);
+  const int before = VehicleSettings::of(fx.engine()).handling_mode();
+  VehicleSettings::of(fx.engine()).set_handling_mode(mode);
   if (Rigidbody* body = play.Player->get_component<Rigidbody>())
     body->teleport({0, 0.5f, -184}, identity_quat());
   for (GameObject* car : play.RaceCar) car->set_active(true);
@@ -75,7 +75,7 @@ inline std::array<RaceCarRun, 3> race(GameFixture& fx, int mode, double seconds,
     }
     if (until_lapped && all_lapped) break;
   }
-  VehicleSettings::set_handling_mode(before);
+  VehicleSettings::of(fx.engine()).set_handling_mode(before);
   return runs;
 }
 

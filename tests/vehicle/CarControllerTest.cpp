@@ -215,21 +215,29 @@ struct ModeCase {
 };
 
 TEST(VehicleSettingsTest, OneClampedModeForAllCarsAndCustomValuesForMode5) {
-  const int before = VehicleSettings::handling_mode();
+  Engine engine;
+  VehicleSettings& settings = VehicleSettings::of(engine);
+  EXPECT_EQ(&VehicleSettings::of(engine), &settings) << "one per engine";
   for (ModeCase c :
        {ModeCase{0, 0}, ModeCase{4, 4}, ModeCase{5, 5}, ModeCase{-3, 0}, ModeCase{9, 5}}) {
-    VehicleSettings::set_handling_mode(c.set);
-    EXPECT_EQ(VehicleSettings::handling_mode(), c.expect) << "set " << c.set;
+    settings.set_handling_mode(c.set);
+    EXPECT_EQ(settings.handling_mode(), c.expect) << "set " << c.set;
   }
-  HandlingParams mine = VehicleSettings::params(VehicleSettings::fun);
+  HandlingParams mine = settings.params(VehicleSettings::fun);
   mine.rear_grip = 0.42f;
-  VehicleSettings::set_custom_handling(mine);
-  VehicleSettings::set_handling_mode(VehicleSettings::custom);
-  EXPECT_EQ(VehicleSettings::current().rear_grip, 0.42f);
-  VehicleSettings::set_handling_mode(VehicleSettings::drift);
-  EXPECT_LT(VehicleSettings::current().rear_grip, VehicleSettings::current().front_grip)
+  settings.set_custom_handling(mine);
+  settings.set_handling_mode(VehicleSettings::custom);
+  EXPECT_EQ(settings.current().rear_grip, 0.42f);
+  settings.set_handling_mode(VehicleSettings::drift);
+  EXPECT_LT(settings.current().rear_grip, settings.current().front_grip)
       << "the drift preset's rear lets go first";
-  VehicleSettings::set_handling_mode(before);
+
+  // Another game starts afresh: drift mode, the drift values as its custom ones.
+  settings.set_handling_mode(VehicleSettings::custom);
+  Engine other;
+  EXPECT_EQ(VehicleSettings::of(other).handling_mode(), VehicleSettings::drift);
+  EXPECT_EQ(VehicleSettings::of(other).custom_handling().rear_grip,
+            VehicleSettings::of(other).params(VehicleSettings::drift).rear_grip);
 }
 
 }  // namespace

@@ -34,12 +34,10 @@ class StepRecorder : public CarExtension {
 
 class CarScene : public PhysicsScene {
  public:
-  explicit CarScene(int mode = VehicleSettings::drift)
-      : previous_mode_(VehicleSettings::handling_mode()) {
-    VehicleSettings::set_handling_mode(mode);
+  explicit CarScene(int mode = VehicleSettings::drift) {
+    VehicleSettings::of(engine).set_handling_mode(mode);
     ground({2000, 1, 2000});
   }
-  ~CarScene() { VehicleSettings::set_handling_mode(previous_mode_); }
 
   CarController& car(const Vec3& pos = {0, 0, 0}, float yaw = 0, const CarBlueprint& bp = {}) {
     GameObject& root = engine.create("Car");
@@ -47,9 +45,6 @@ class CarScene : public PhysicsScene {
     root.set_rotation(angle_axis(yaw, {0, 1, 0}));
     return CarBuilder::build(root, bp);
   }
-
- private:
-  int previous_mode_;
 };
 
 }  // namespace dravoline::test

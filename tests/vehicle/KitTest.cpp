@@ -306,8 +306,8 @@ TEST(CustomizationPanelTest, OpensAndClosesAroundTheCarAndTellsTheGame) {
 
   panel.custom_handling.rear_grip = 0.5f;
   panel.use_custom_handling();
-  EXPECT_EQ(VehicleSettings::handling_mode(), VehicleSettings::custom);
-  EXPECT_EQ(VehicleSettings::current().rear_grip, 0.5f);
+  EXPECT_EQ(VehicleSettings::of(s.engine).handling_mode(), VehicleSettings::custom);
+  EXPECT_EQ(VehicleSettings::of(s.engine).current().rear_grip, 0.5f);
 
   panel.close();
   EXPECT_FALSE(ui.active_self());

@@ -77,14 +77,32 @@ TEST(FlyCam, PitchStopsAtStraightUpAndDown) {
   e.input().set_axis("Mouse Y", -50);
   frames(e, 5);
   EXPECT_FLOAT_EQ(fly.rotationY, -90);
-  // Movement is per frame along the view: full forward input moves moveSpeed units a frame.
-  e.input().set_axis("Mouse Y", 0);
-  e.input().set_axis("Mouse X", 0);
-  fly.rotationY = 0;
-  const Vec3 before = cam.position();
+}
+
+TEST(FlyCam, SpeedsUpToItsTopSpeedAndATapOnlyNudgesIt) {
+  Engine e;
+  GameObject& cam = e.create("cam");
+  auto& fly = cam.add_component<FlyCam>();
+  // A 0.1 s tap: it moves a few centimetres and comes to rest.
+  Vec3 before = cam.position();
   e.input().set_axis("Vertical", 1);
-  frames(e, 1);
-  EXPECT_NEAR(glm::length(cam.position() - before), fly.moveSpeed, 1e-3f);
+  frames(e, 6);
+  e.input().set_axis("Vertical", 0);
+  frames(e, 60);
+  EXPECT_LT(glm::length(cam.position() - before), 0.5f);
+  EXPECT_NEAR(glm::length(fly.velocity()), 0, 1e-4f);
+  // Held, it reaches its top speed in half a second and keeps it, along the view.
+  e.input().set_axis("Vertical", 1);
+  frames(e, 30);
+  EXPECT_NEAR(glm::length(fly.velocity()), fly.moveSpeed, 1e-3f);
+  before = cam.position();
+  frames(e, 60);
+  EXPECT_NEAR(glm::length(cam.position() - before), fly.moveSpeed, 0.05f);  // one second
+  EXPECT_GT(glm::dot(cam.position() - before, cam.forward()), 0);
+  // Forward and sideways at once are no faster than either.
+  e.input().set_axis("Horizontal", 1);
+  frames(e, 60);
+  EXPECT_NEAR(glm::length(fly.velocity()), fly.moveSpeed, 1e-3f);
 }
 
 TEST(HeliRotate, SpinsByAFixedStepEachFrameEvenWhenPausedAndNotWhenInactive) {

@@ -89,14 +89,14 @@ std::optional<ActiveOverlay> AdNetwork::active_overlay() const {
 }
 
 bool AdNetwork::close_overlay() {
-  auto owner = overlay_owner_.lock();
+  auto owner = overlay_owner_;
   if (!owner || !overlay_) return false;
   owner->close_by_person();
   return true;
 }
 
 bool AdNetwork::click_overlay() {
-  auto owner = overlay_owner_.lock();
+  auto owner = overlay_owner_;
   if (!owner || !overlay_) return false;
   owner->click_by_person();
   return true;
@@ -142,23 +142,23 @@ double AdNetwork::show_time() const {
 }
 
 bool AdNetwork::overlay_busy() const {
-  return overlay_.has_value() && !overlay_owner_.expired();
+  return overlay_.has_value() && overlay_owner_ != nullptr;
 }
 
-void AdNetwork::open_overlay(std::weak_ptr<FullScreenAd> owner, ActiveOverlay overlay) {
+void AdNetwork::open_overlay(std::shared_ptr<FullScreenAd> owner, ActiveOverlay overlay) {
   overlay_owner_ = std::move(owner);
   overlay_ = std::move(overlay);
 }
 
 void AdNetwork::end_overlay(const FullScreenAd* owner) {
-  if (overlay_ && overlay_owner_.lock().get() == owner) {
+  if (overlay_ && overlay_owner_.get() == owner) {
     overlay_.reset();
     overlay_owner_.reset();
   }
 }
 
 ActiveOverlay* AdNetwork::overlay_of(const FullScreenAd* owner) {
-  if (overlay_ && overlay_owner_.lock().get() == owner) return &*overlay_;
+  if (overlay_ && overlay_owner_.get() == owner) return &*overlay_;
   return nullptr;
 }
 

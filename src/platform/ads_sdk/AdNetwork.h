@@ -99,7 +99,7 @@ class AdNetwork {
   double show_time() const;
 
   bool overlay_busy() const;
-  void open_overlay(std::weak_ptr<FullScreenAd> owner, ActiveOverlay overlay);
+  void open_overlay(std::shared_ptr<FullScreenAd> owner, ActiveOverlay overlay);
   void end_overlay(const FullScreenAd* owner);
   ActiveOverlay* overlay_of(const FullScreenAd* owner);
 
@@ -114,7 +114,8 @@ class AdNetwork {
   std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
   std::shared_ptr<RewardedVideo> rewarded_;
   std::optional<ActiveOverlay> overlay_;
-  std::weak_ptr<FullScreenAd> overlay_owner_;
+  // Held while it is up: an ad on screen stays until it closes, even when the game lets go of it.
+  std::shared_ptr<FullScreenAd> overlay_owner_;
 };
 
 }  // namespace dravoline::ads_sdk

@@ -1,6 +1,7 @@
 #pragma once
 // The ad network as an engine system: pumped with unscaled time at the start of every frame, so
-// ad events reach the game on the main thread and keep coming while the game is paused.
+// ad events reach the game on the main thread and keep coming while the game is paused. The back
+// key closes a full-screen ad that is up, as a phone's does, and the game under it never sees it.
 
 #include "platform/ads_sdk/AdNetwork.h"
 #include "platform/core/Engine.h"
@@ -12,7 +13,11 @@ class AdNetworkSystem : public EngineSystem {
   AdNetworkSystem(Engine& engine, AdsConfig config)
       : engine_(engine), network_(std::move(config)) {}
   AdNetwork& network() { return network_; }
-  void on_frame_begin() override { network_.pump(engine_.time().unscaled_time()); }
+  void on_frame_begin() override {
+    const bool ad_up = network_.active_overlay().has_value();
+    network_.pump(engine_.time().unscaled_time());
+    if (ad_up && engine_.input().take_key("escape")) network_.close_overlay();
+  }
 
   static AdNetwork* of(Engine& engine) {
     auto* s = engine.system<AdNetworkSystem>();

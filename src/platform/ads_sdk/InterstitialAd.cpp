@@ -51,7 +51,7 @@ void InterstitialAd::show() {
   const bool closes_itself = network_->config().headless;
   const double ends_at =
       closes_itself ? now + network_->show_time() : std::numeric_limits<double>::infinity();
-  network_->open_overlay(weak_from_this(),
+  network_->open_overlay(shared_from_this(),
                          {ActiveOverlay::Format::interstitial, unit_id_, now, ends_at, false});
 
   auto weak = weak_from_this();
@@ -66,27 +66,29 @@ void InterstitialAd::show() {
 }
 
 void InterstitialAd::finish_show(std::uint64_t token) {
-  if (destroyed_ || !showing_ || token != show_token_) return;
+  if (!showing_ || token != show_token_ || !network_) return;
   showing_ = false;
   network_->end_overlay(this);
   AdNetwork::deliver(on_closed);
+  if (destroyed_) drop_handlers();
 }
 
 void InterstitialAd::close_by_person() {
-  if (destroyed_ || !showing_) return;
+  if (!showing_) return;
   showing_ = false;
   ++show_token_;
-  network_->end_overlay(this);
-  network_->post(network_->now(), [weak = weak_from_this()] {
-    if (auto self = weak.lock(); self && !self->destroyed_) AdNetwork::deliver(self->on_closed);
+  // The closed event still comes when the game has let go of the ad meanwhile.
+  network_->post(network_->now(), [self = shared_from_this()] {
+    AdNetwork::deliver(self->on_closed);
+    if (self->destroyed_) self->drop_handlers();
   });
+  network_->end_overlay(this);
 }
 
 void InterstitialAd::click_by_person() {
-  if (destroyed_ || !showing_) return;
-  network_->post(network_->now(), [weak = weak_from_this()] {
-    if (auto self = weak.lock(); self && !self->destroyed_)
-      AdNetwork::deliver(self->on_leaving_application);
+  if (!showing_) return;
+  network_->post(network_->now(), [self = shared_from_this()] {
+    if (self->showing_) AdNetwork::deliver(self->on_leaving_application);
   });
 }
 
@@ -95,9 +97,15 @@ void InterstitialAd::destroy() {
   destroyed_ = true;
   loading_ = loaded_ = show_when_loaded_ = false;
   ++load_token_;
-  ++show_token_;
-  if (showing_ && network_) network_->end_overlay(this);
-  showing_ = false;
+  // An ad on screen stays there until a person closes it (or, headless, its time is up), as on
+  // a phone: its closed and leaving events still come, then its handlers go.
+  on_loaded = nullptr;
+  on_failed_to_load = nullptr;
+  on_opening = nullptr;
+  if (!showing_) drop_handlers();
+}
+
+void InterstitialAd::drop_handlers() {
   // Handlers often hold the ad's owner; let them go now rather than with the last pointer.
   on_loaded = nullptr;
   on_failed_to_load = nullptr;

@@ -11,7 +11,8 @@
 // full-screen ad is up; a show that was waiting for its load is dropped in that case and the ad
 // stays loaded.
 //
-// Events are delivered only from AdNetwork::pump. A destroyed ad delivers nothing more.
+// Events are delivered only from AdNetwork::pump. A destroyed ad delivers nothing more, except
+// the closing events of a show that was up when it was destroyed.
 
 #include <cstdint>
 #include <functional>
@@ -40,7 +41,8 @@ class InterstitialAd : public FullScreenAd, public std::enable_shared_from_this<
   // Starts a fresh load; a load under way or an ad already loaded is discarded.
   void load(const AdRequest& request);
   void show();
-  // Takes the ad off screen if it is up (without on_closed) and drops its event handlers.
+  // Ends loading and drops the event handlers. An ad that is up stays up until it closes (the
+  // network keeps it), delivers on_closed then, and drops its handlers after that.
   void destroy();
 
   bool is_loaded() const { return loaded_; }
@@ -58,6 +60,7 @@ class InterstitialAd : public FullScreenAd, public std::enable_shared_from_this<
   void finish_show(std::uint64_t token);
   void close_by_person() override;
   void click_by_person() override;
+  void drop_handlers();
 
   AdNetwork* network_;
   std::string unit_id_;

@@ -42,7 +42,7 @@ void RewardedVideo::show() {
   const auto token = ++show_token_;
   const double now = network_->now();
   const double ends_at = now + network_->show_time();
-  network_->open_overlay(weak_from_this(),
+  network_->open_overlay(shared_from_this(),
                          {ActiveOverlay::Format::rewarded_video, unit_id_, now, ends_at, false});
 
   auto weak = weak_from_this();

@@ -11,12 +11,16 @@ void AudioSystem::set_listener_volume(float v) {
 
 void AudioSystem::record(PlayRecord r) {
   history_.push_back(std::move(r));
+  ++recorded_;
+  if (history_.size() > kHistory) history_.pop_front();
 }
 
 std::vector<PlayRecord> AudioSystem::take_recent() {
-  std::vector<PlayRecord> out(history_.begin() + static_cast<std::ptrdiff_t>(recent_from_),
+  const std::uint64_t first_held = recorded_ - history_.size();
+  const std::uint64_t from = std::max(recent_from_, first_held) - first_held;
+  std::vector<PlayRecord> out(history_.begin() + static_cast<std::ptrdiff_t>(from),
                               history_.end());
-  recent_from_ = history_.size();
+  recent_from_ = recorded_;
   return out;
 }
 

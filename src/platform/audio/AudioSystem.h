@@ -1,7 +1,9 @@
 #pragma once
-// The global listener volume and a record of every sound that starts. The desktop front end
-// installs a backend that mixes them; headless runs only record.
+// The global listener volume and a record of the sounds that start (the newest kHistory of them).
+// The desktop front end installs a backend that mixes them; headless runs only record.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,8 +50,13 @@ class AudioSystem {
   float listener_volume() const { return listener_volume_; }
   void set_listener_volume(float v);
 
-  // Everything played since the engine started, and since the last take_recent().
-  const std::vector<PlayRecord>& history() const { return history_; }
+  // Bounded, so hours of play keep the same size; the runner takes what it needs at each
+  // snapshot, far fewer than this.
+  static constexpr std::size_t kHistory = 256;
+
+  // The newest sounds played, oldest first, and those since the last take_recent() that are
+  // still held.
+  const std::deque<PlayRecord>& history() const { return history_; }
   std::vector<PlayRecord> take_recent();
 
   void set_backend(AudioBackend* backend) { backend_ = backend; }
@@ -64,8 +71,9 @@ class AudioSystem {
 
  private:
   float listener_volume_ = 1;
-  std::vector<PlayRecord> history_;
-  std::size_t recent_from_ = 0;
+  std::deque<PlayRecord> history_;
+  std::uint64_t recorded_ = 0;     // sounds recorded since the start
+  std::uint64_t recent_from_ = 0;  // the count at the last take_recent()
   AudioBackend* backend_ = nullptr;
   ListenerPose listener_{};
   bool has_listener_ = false;

@@ -19,20 +19,12 @@ const Input& Component::input() const {
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (destroyed_ || !created_ || !object_->active_in_hierarchy()) return;
-  if (on && !live_enabled_) {
-    live_enabled_ = true;
-    on_enable();
-    // A component switched off before its start has been dropped from the start queue.
-    if (!started_) engine().pending_start_.push_back(this);
-  } else if (!on && live_enabled_) {
-    live_enabled_ = false;
-    on_disable();
-  }
+  if (!receiving() || !object_->active_in_hierarchy()) return;
+  engine().transition(*this, on ? Life::enabled : Life::created);
 }
 
 bool Component::is_active_and_enabled() const {
-  return enabled_ && !destroyed_ && object_->active_in_hierarchy();
+  return enabled_ && alive() && object_->active_in_hierarchy();
 }
 
 bool Component::call(std::string_view operation) {

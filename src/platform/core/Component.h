@@ -2,8 +2,10 @@
 // A component: a piece of behaviour on a game object. The engine calls its lifecycle hooks in the
 // order described in DESIGN.md ("Engine semantics").
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Operation.h"
 #include "platform/core/Routine.h"
@@ -18,6 +20,19 @@ class Input;
 
 class Component {
  public:
+  // The per-frame hooks, as a mask of those a component's class overrides: the engine keeps a
+  // list per hook, so the many components without an update cost nothing a frame.
+  enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+  template <typename T>
+  static constexpr std::uint8_t hooks_of() {
+    using Plain = void (Component::*)();
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), Plain>) m |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixed_update), Plain>) m |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::late_update), Plain>) m |= kLateUpdate;
+    return m;
+  }
+
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -27,6 +42,15 @@ class Component {
   Engine& engine() const;
   const Time& time() const;
   const Input& input() const;
+
+  // Where a component is in its life. The engine moves it on with one function
+  // (Engine::transition), which delivers the hooks that belong to each step:
+  //   attached  not created yet (its object has not been active, or a batch is open)
+  //   created   on_create delivered; not receiving (disabled, or its object is inactive)
+  //   enabled   on_enable delivered and not yet matched by on_disable
+  //   destroyed on_destroy delivered; freed at the end of the frame
+  enum class Life : std::uint8_t { attached, created, enabled, destroyed };
+  Life life() const { return life_; }
 
   // The component's own switch; it runs only while enabled and its object is active.
   bool enabled() const { return enabled_; }
@@ -67,11 +91,16 @@ class Component {
   friend class Engine;
   friend class GameObject;
   GameObject* object_ = nullptr;
-  bool enabled_ = true;
-  bool created_ = false;
-  bool started_ = false;
-  bool live_enabled_ = false;  // on_enable delivered and not yet matched by on_disable
-  bool destroyed_ = false;
+  std::uint8_t hooks_ = 0;
+  std::uint64_t order_ = 0;  // the engine's order of visits: object creation, then attachment
+  // Neither destroyed nor waiting to be: what lookups see.
+  bool alive() const { return life_ != Life::destroyed && !destroy_pending_; }
+  bool receiving() const { return life_ == Life::created || life_ == Life::enabled; }
+
+  Life life_ = Life::attached;
+  bool enabled_ = true;          // the switch
+  bool started_ = false;         // start delivered
+  bool destroy_pending_ = false;  // destroyed at the end of the frame
 };
 
 }  // namespace dravoline

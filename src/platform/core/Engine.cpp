@@ -30,6 +30,7 @@ void Engine::set_prefs(std::shared_ptr<PrefsStore> prefs) {
 GameObject& Engine::create(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.serial_ = next_object_serial_++;
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -96,7 +97,21 @@ std::vector<GameObject*> Engine::roots() const {
 
 // --- lifecycle -------------------------------------------------------------------------------
 
+std::vector<Component*>& Engine::hook_list(std::uint8_t hook) {
+  return hook == Component::kUpdate      ? updaters_
+         : hook == Component::kFixedUpdate ? fixed_updaters_
+                                           : late_updaters_;
+}
+
 void Engine::component_attached(Component& c) {
+  for (std::uint8_t hook : {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate}) {
+    if (!(c.hooks_ & hook)) continue;
+    auto& list = hook_list(hook);
+    auto at = std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+      return a->order_ < b->order_;
+    });
+    list.insert(at, &c);
+  }
   if (batch_depth_ > 0) {
     pending_create_.push_back(&c);
     return;
@@ -104,17 +119,43 @@ void Engine::component_attached(Component& c) {
   if (c.object_->active_in_hierarchy_) create_and_enable(c);
 }
 
+void Engine::transition(Component& c, Component::Life to) {
+  using Life = Component::Life;
+  if (c.life_ == Life::destroyed) return;
+  switch (to) {
+    case Life::attached:
+      return;
+    case Life::created:
+      if (c.life_ == Life::attached) {
+        c.life_ = Life::created;
+        c.on_create();
+      } else if (c.life_ == Life::enabled) {
+        c.life_ = Life::created;
+        c.on_disable();
+      }
+      return;
+    case Life::enabled:
+      if (c.life_ == Life::attached) transition(c, Life::created);  // its hook may move it on
+      if (c.life_ == Life::created && c.enabled_ && c.object_->active_in_hierarchy_) {
+        c.life_ = Life::enabled;
+        c.on_enable();
+        // Also a component switched off before its start, which left the start queue then.
+        if (!c.started_) pending_start_.push_back(&c);
+      }
+      return;
+    case Life::destroyed:
+      if (c.life_ == Life::enabled) transition(c, Life::created);
+      if (c.life_ == Life::created) c.on_destroy();  // one never created hears nothing
+      c.life_ = Life::destroyed;
+      scheduler_.cancel_all(&c);
+      stop_routines(c);
+      destroys_pending_ = true;
+      return;
+  }
+}
+
 void Engine::create_and_enable(Component& c) {
-  if (c.destroyed_) return;
-  if (!c.created_) {
-    c.created_ = true;
-    c.on_create();
-  }
-  if (c.enabled_ && !c.live_enabled_ && !c.destroyed_ && c.object_->active_in_hierarchy_) {
-    c.live_enabled_ = true;
-    c.on_enable();
-    if (!c.started_) pending_start_.push_back(&c);
-  }
+  transition(c, Component::Life::enabled);
 }
 
 void Engine::end_batch() {
@@ -128,7 +169,7 @@ void Engine::end_batch() {
 void Engine::activate_components(GameObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
-    if (!c.created_ && batch_depth_ > 0) {
+    if (c.life_ == Component::Life::attached && batch_depth_ > 0) {
       if (std::find(pending_create_.begin(), pending_create_.end(), &c) == pending_create_.end())
         pending_create_.push_back(&c);
       continue;
@@ -141,10 +182,7 @@ void Engine::activate_components(GameObject& o) {
 void Engine::deactivate_components(GameObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
-    if (c.live_enabled_) {
-      c.live_enabled_ = false;
-      c.on_disable();
-    }
+    if (c.life_ == Component::Life::enabled) transition(c, Component::Life::created);
     stop_routines(c);
   }
 }
@@ -154,40 +192,41 @@ void Engine::notify_active_changed(GameObject& o, bool active) {
 }
 
 void Engine::run_pending_starts() {
-  std::vector<Component*> todo;
-  todo.swap(pending_start_);
-  for (Component* c : todo) {
-    if (c->started_ || c->destroyed_) continue;
-    if (c->live_enabled_) {
+  // Swapped with a kept list, so that neither gives its storage away and a frame allocates
+  // nothing.
+  starting_.swap(pending_start_);
+  for (Component* c : starting_) {
+    if (c->started_) continue;
+    if (c->life_ == Component::Life::enabled) {
       c->started_ = true;
       c->start();
     }
     // A component disabled before its start is queued again by its next enable.
   }
+  starting_.clear();
 }
 
+// Components added during the walk are not started yet, so a copy of the list misses nothing;
+// components destroyed during it stay allocated until the end of the frame.
 template <typename F>
-void Engine::for_each_live_component(F&& f) {
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
-    if (!o.active_in_hierarchy_) continue;
-    for (std::size_t j = 0; j < o.components_.size(); ++j) {
-      Component& c = *o.components_[j];
-      if (c.live_enabled_ && c.started_ && !c.destroyed_) f(c);
-      if (!o.active_in_hierarchy_) break;
-    }
-  }
+void Engine::for_each_live_component(std::uint8_t hook, F&& f) {
+  visiting_.assign(hook_list(hook).begin(), hook_list(hook).end());
+  for (Component* c : visiting_)
+    if (c->life_ == Component::Life::enabled && c->started_ && c->object_->active_in_hierarchy_)
+      f(*c);
 }
 
 // --- routines ---------------------------------------------------------------------------------
 
 void Engine::start_routine(Component& owner, Routine routine) {
-  if (routine.done() || !owner.object_->active_in_hierarchy_ || owner.destroyed_) return;
+  if (routine.done() || !owner.object_->active_in_hierarchy_ ||
+      owner.life_ == Component::Life::destroyed)
+    return;
   Routine::Handle h = routine.release();
   h.promise().engine = this;
   h.resume();
-  if (h.done() || !owner.object_->active_in_hierarchy_ || owner.destroyed_) {
+  if (h.done() || !owner.object_->active_in_hierarchy_ ||
+      owner.life_ == Component::Life::destroyed) {
     h.destroy();
     return;
   }
@@ -250,10 +289,21 @@ void Engine::flush_destroys() {
     // Children before parents: walk from the back, where children were created after parents.
     for (std::size_t i = objects_.size(); i-- > 0;) {
       GameObject& o = *objects_[i];
-      if (!o.destroy_pending_ || o.torn_down_) continue;
+      if (!o.destroy_pending_) {
+        // Components destroyed on their own go now, as objects do.
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+          Component& c = *o.components_[j];
+          if (!c.destroy_pending_ || c.life_ == Component::Life::destroyed) continue;
+          transition(c, Component::Life::destroyed);
+          again = true;
+        }
+        continue;
+      }
+      if (o.torn_down_) continue;
       o.torn_down_ = true;
       again = true;
-      for (std::size_t j = 0; j < o.components_.size(); ++j) o.destroy_component(*o.components_[j]);
+      for (std::size_t j = 0; j < o.components_.size(); ++j)
+        transition(*o.components_[j], Component::Life::destroyed);
       // Children added since destroy() was called (or by the hooks above) go too.
       for (auto* ch : std::vector<GameObject*>(o.children_)) destroy(*ch);
       for (auto& s : systems_) s->on_destroyed(o);
@@ -261,15 +311,19 @@ void Engine::flush_destroys() {
   }
   for (auto& o : objects_)
     for (auto& c : o->components_)
-      if (c->destroyed_) gone.insert(c.get());
+      if (c->life_ == Component::Life::destroyed) gone.insert(c.get());
   sweep_routines();
   auto is_gone = [&](Component* c) { return gone.count(c) > 0; };
   std::erase_if(pending_start_, is_gone);
   std::erase_if(pending_create_, is_gone);
+  std::erase_if(updaters_, is_gone);
+  std::erase_if(fixed_updaters_, is_gone);
+  std::erase_if(late_updaters_, is_gone);
   for (auto& o : objects_) {
     if (o->destroy_pending_) continue;
     std::erase_if(o->children_, [](GameObject* ch) { return ch->destroy_pending_; });
-    std::erase_if(o->components_, [&](auto& c) { return c->destroyed_; });
+    std::erase_if(o->components_,
+                  [&](auto& c) { return c->life_ == Component::Life::destroyed; });
   }
   std::erase_if(objects_, [](auto& o) { return o->destroy_pending_; });
 }
@@ -337,17 +391,17 @@ void Engine::frame(double dt) {
     }
     time_.in_fixed_step_ = true;
     time_.fixed_time_ += Time::kFixedStep;
-    for_each_live_component([](Component& c) { c.fixed_update(); });
+    for_each_live_component(Component::kFixedUpdate, [](Component& c) { c.fixed_update(); });
     for (auto& s : systems_) s->on_fixed_step(Time::kFixedStep);
     time_.in_fixed_step_ = false;
     time_.accumulator_ -= Time::kFixedStep;
     ++steps;
   }
 
-  for_each_live_component([](Component& c) { c.update(); });
+  for_each_live_component(Component::kUpdate, [](Component& c) { c.update(); });
   scheduler_.run_due(time_.time_);
   step_routines(false);
-  for_each_live_component([](Component& c) { c.late_update(); });
+  for_each_live_component(Component::kLateUpdate, [](Component& c) { c.late_update(); });
   if (render_hook_) render_hook_();
   step_routines(true);
   input_.end_frame();
@@ -372,14 +426,14 @@ void Engine::deliver_trigger_enter(GameObject& trigger, Collider& other) {
   for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
     Component& c = *trigger.components_[i];
     // Like physics callbacks elsewhere, trigger hooks reach disabled components too.
-    if (c.created_ && !c.destroyed_) c.on_trigger_enter(other);
+    if (c.receiving()) c.on_trigger_enter(other);
   }
 }
 
 void Engine::deliver_trigger_exit(GameObject& trigger, Collider& other) {
   for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
     Component& c = *trigger.components_[i];
-    if (c.created_ && !c.destroyed_) c.on_trigger_exit(other);
+    if (c.receiving()) c.on_trigger_exit(other);
   }
 }
 

@@ -2,6 +2,7 @@
 // The engine: owns the objects of the active scene and of the kept objects, the clocks, input,
 // scheduled calls, routines, scenes, the log and the services the game calls.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,9 @@ class Engine {
   PrefsStore& prefs();
   bool has_prefs() const { return prefs_ != nullptr; }
   void set_prefs(std::shared_ptr<PrefsStore> prefs);
+  // The application's persistent data folder; empty when the run has none (bare engines).
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
 
   template <typename T, typename... Args>
   T& add_system(Args&&... args) {
@@ -99,7 +103,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+          if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   template <typename T>
@@ -108,7 +112,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+          if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
     return out;
   }
   // Every object, active or not, in creation order (for the scenario runner and the renderer).
@@ -160,6 +164,10 @@ class Engine {
   };
 
   void component_attached(Component& c);
+  // The one place a component's life moves on (see Component::Life): towards `to`, delivering
+  // on_create, on_enable, on_disable and on_destroy on the way. `enabled` is reached only while
+  // the switch is on and the object active; `created` from `enabled` disables.
+  void transition(Component& c, Component::Life to);
   void create_and_enable(Component& c);
   void sweep_routines();
   void activate_components(GameObject& o);
@@ -171,7 +179,8 @@ class Engine {
   void free_object(GameObject& o);
   void switch_scene(const std::string& name);
   template <typename F>
-  void for_each_live_component(F&& f);
+  void for_each_live_component(std::uint8_t hook, F&& f);
+  std::vector<Component*>& hook_list(std::uint8_t hook);
 
   Time time_;
   Input input_;
@@ -182,12 +191,18 @@ class Engine {
   UrlOpener urls_;
   std::unique_ptr<AudioSystem> audio_;
   std::shared_ptr<PrefsStore> prefs_;
+  std::filesystem::path data_dir_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<RoutineEntry> routines_;
   std::vector<Component*> pending_create_;
   std::vector<Component*> pending_start_;
+  std::vector<Component*> starting_;  // the starts being run
+  // The components that override update, fixed_update and late_update, in visiting order.
+  std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
+  std::vector<Component*> visiting_;  // the list being walked, copied (hooks may add to it)
+  std::uint32_t next_object_serial_ = 1;
   int batch_depth_ = 0;
   bool destroys_pending_ = false;
 

@@ -43,11 +43,12 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  moved();
   if (keep_world) {
     set_position(wp);
     set_rotation(wr);
     const Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3(1, 1, 1);
-    local_scale_ = ws / ps;
+    set_local_scale(ws / ps);
   }
   refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
 }
@@ -93,28 +94,41 @@ bool GameObject::path_ends_with(std::string_view tail) const {
   }
 }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return local_position_;
-  return parent_->transform_point(local_position_);
+namespace {
+std::uint64_t g_pose_versions = 0;  // one counter for all objects, so a version is never reused
 }
 
-Quat GameObject::rotation() const {
-  if (!parent_) return local_rotation_;
-  return glm::normalize(parent_->rotation() * local_rotation_);
+void GameObject::moved() {
+  if (world_.dirty) return;
+  world_.dirty = true;
+  for (auto* ch : children_) ch->moved();
 }
 
-Vec3 GameObject::lossy_scale() const {
-  if (!parent_) return local_scale_;
-  return parent_->lossy_scale() * local_scale_;
+void GameObject::refresh_world() const {
+  WorldPose& w = world_;
+  if (!parent_) {
+    w.position = local_position_;
+    w.rotation = local_rotation_;
+    w.scale = local_scale_;
+  } else {
+    const WorldPose& p = parent_->world();
+    w.position = p.position + p.rotation * (p.scale * local_position_);
+    w.rotation = glm::normalize(p.rotation * local_rotation_);
+    w.scale = p.scale * local_scale_;
+  }
+  w.version = ++g_pose_versions;
+  w.dirty = false;
 }
 
 void GameObject::set_position(const Vec3& p) {
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+  moved();
 }
 
 void GameObject::set_rotation(const Quat& q) {
   local_rotation_ =
       glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : glm::normalize(q));
+  moved();
 }
 
 Vec3 GameObject::transform_point(const Vec3& local) const {
@@ -139,31 +153,25 @@ void GameObject::rotate_around(const Vec3& point, const Vec3& axis, float degree
 }
 
 void GameObject::rotate(const Vec3& euler_deg) {
-  local_rotation_ = glm::normalize(local_rotation_ * quat_from_euler(euler_deg));
+  set_local_rotation(local_rotation_ * quat_from_euler(euler_deg));
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->order_ = (static_cast<std::uint64_t>(serial_) << 32) | attached_count_++;
   components_.push_back(std::move(c));
   engine_->component_attached(*components_.back());
 }
 
 void GameObject::destroy_component(Component& c) {
-  if (c.destroyed_) return;
-  if (c.live_enabled_) {
-    c.live_enabled_ = false;
-    c.on_disable();
-  }
-  if (c.created_) c.on_destroy();
-  c.destroyed_ = true;
-  engine_->scheduler().cancel_all(&c);
-  engine_->stop_routines(c);
+  if (!c.alive()) return;
+  c.destroy_pending_ = true;
   engine_->destroys_pending_ = true;
 }
 
 bool GameObject::call(std::string_view operation) {
   for (auto& c : components_)
-    if (!c->destroyed_ && c->has_operation(operation)) return c->call(operation);
+    if (c->alive() && c->has_operation(operation)) return c->call(operation);
   return false;
 }
 

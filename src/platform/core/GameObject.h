@@ -2,6 +2,7 @@
 // A game object: a name, a tag, an active flag, a place in a hierarchy with a transform, and
 // components. Objects are owned by the engine; create them with Engine::create.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,15 +57,31 @@ class GameObject {
   const Vec3& local_position() const { return local_position_; }
   const Quat& local_rotation() const { return local_rotation_; }
   const Vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const Vec3& p) { local_position_ = p; }
-  void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
-  void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  void set_local_position(const Vec3& p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(const Quat& q) {
+    local_rotation_ = glm::normalize(q);
+    moved();
+  }
+  void set_local_scale(const Vec3& s) {
+    local_scale_ = s;
+    moved();
+  }
   Vec3 local_euler_angles() const { return euler_from_quat(local_rotation_); }
-  void set_local_euler_angles(const Vec3& deg) { local_rotation_ = quat_from_euler(deg); }
+  void set_local_euler_angles(const Vec3& deg) {
+    local_rotation_ = quat_from_euler(deg);
+    moved();
+  }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossy_scale() const;
+  // World values are cached and worked out again only after this object or an ancestor moved.
+  Vec3 position() const { return world().position; }
+  Quat rotation() const { return world().rotation; }
+  Vec3 lossy_scale() const { return world().scale; }
+  // Changes whenever the world pose or scale may have changed, so a reader that keeps a copy can
+  // tell when to look again.
+  std::uint64_t pose_version() const { return world().version; }
   void set_position(const Vec3& p);
   void set_rotation(const Quat& q);
   Vec3 euler_angles() const { return euler_from_quat(rotation()); }
@@ -84,13 +101,14 @@ class GameObject {
   T& add_component(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    owned->hooks_ = Component::hooks_of<T>();
     attach(std::move(owned));
     return ref;
   }
   template <typename T>
   T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   template <typename T>
@@ -104,10 +122,11 @@ class GameObject {
   void get_components_in_children(std::vector<T*>& out, bool include_inactive = true) const {
     if (!include_inactive && !active_in_hierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
     for (auto* ch : children_) ch->get_components_in_children(out, include_inactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Destroyed at the end of the frame, like an object; lookups no longer see it.
   void destroy_component(Component& c);
 
   // Calls the named operation on the first component that has it; false when none does.
@@ -115,8 +134,24 @@ class GameObject {
 
  private:
   friend class Engine;
+  struct WorldPose {
+    Vec3 position{0, 0, 0};
+    Quat rotation = identity_quat();
+    Vec3 scale{1, 1, 1};
+    std::uint64_t version = 0;
+    bool dirty = true;
+  };
+
   void attach(std::unique_ptr<Component> c);
   void refresh_active(bool parent_active);
+  // Marks this object's world pose and its descendants' stale. A stale parent implies stale
+  // children, so the walk stops at a subtree that is stale already.
+  void moved();
+  const WorldPose& world() const {
+    if (world_.dirty) refresh_world();
+    return world_;
+  }
+  void refresh_world() const;
 
   Engine* engine_;
   std::string name_;
@@ -126,12 +161,15 @@ class GameObject {
   bool destroy_pending_ = false;
   bool persistent_ = false;
   bool torn_down_ = false;
+  std::uint32_t serial_ = 0;           // creation order, set by the engine
+  std::uint32_t attached_count_ = 0;  // components attached so far
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_ = identity_quat();
   Vec3 local_scale_{1, 1, 1};
+  mutable WorldPose world_;
 };
 
 }  // namespace dravoline

@@ -44,6 +44,12 @@ class Input {
   void release_key(const std::string& key) { keys_held_.erase(key); }
   void set_touches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void set_axis(const std::string& name, float value) { axes_[name] = value; }
+  // Something in front of the game (a full-screen ad) used the key: the game does not see it.
+  bool take_key(const std::string& key) {
+    const bool was_down = keys_down_.erase(key) > 0;
+    keys_held_.erase(key);
+    return was_down;
+  }
   // Called after each frame: keys that went down are only "down" for one frame.
   void end_frame() { keys_down_.clear(); }
 

@@ -6,6 +6,7 @@ namespace dravoline {
 struct Screen {
   int width = 1280;
   int height = 720;
+  float dpi = 96;
   bool never_sleep = false;
   bool fullscreen = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,68 @@ const char* kind_name(const nlohmann::json& v) {
   if (v.is_boolean()) return "true or false";
   if (v.is_number()) return "a number";
   return "a string";
+}
+
+// The numeric settings' ranges: seconds of the ad stand-in, never negative, at most an hour.
+struct Range {
+  const char* key;
+  double lo, hi;
+};
+constexpr Range kRanges[] = {
+    {"ads.load_delay_s", 0, 3600},
+    {"ads.show_time_s", 0, 3600},
+};
+
+// Empty when `v` suits `key`, else what it must be.
+std::string out_of_range(const std::string& key, double v) {
+  for (const Range& r : kRanges)
+    if (key == r.key && !(v >= r.lo && v <= r.hi)) {
+      std::ostringstream o;
+      o << "setting \"" << key << "\" must be a number from " << r.lo << " to " << r.hi;
+      return o.str();
+    }
+  return {};
+}
+
+// A host name as an address takes it: dot-separated labels of letters, digits and '-' (not at a
+// label's ends), with an optional port. Anything else (a path, a query, a scheme, nothing at
+// all) would be pasted into the addresses the game opens.
+bool is_host_name(std::string_view host) {
+  if (auto colon = host.rfind(':'); colon != std::string_view::npos) {
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    long n = 0;
+    for (char c : port) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 65535) return false;
+    host = host.substr(0, colon);
+  }
+  if (host.empty() || host.size() > 253) return false;
+  std::size_t label = 0;
+  for (std::size_t i = 0; i <= host.size(); ++i) {
+    const char c = i < host.size() ? host[i] : '.';
+    if (c == '.') {
+      if (label == 0 || label > 63 || host[i - 1] == '-') return false;
+      label = 0;
+      continue;
+    }
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    (c == '-' && label > 0);
+    if (!ok) return false;
+    ++label;
+  }
+  return true;
+}
+
+// Checks a value beyond its type, where the game builds something from it.
+void check_value(const std::string& key, const nlohmann::json& value) {
+  if (key == "store.host" && !is_host_name(value.get<std::string>()))
+    throw SettingsError("setting \"store.host\" must be a host name such as play.google.com, got \"" +
+                        value.get<std::string>() + "\"");
+  if (value.is_number())
+    if (auto why = out_of_range(key, value.get<double>()); !why.empty()) throw SettingsError(why);
 }
 
 }  // namespace
@@ -42,6 +105,7 @@ Settings::Settings() {
       {"ads.fail_loads", false},
       {"ads.show_time_s", 5.0},
       {"ads.test_panel", false},
+      {"render.scale", 0.0},
   };
 }
 
@@ -60,6 +124,11 @@ void Settings::load_file(const std::filesystem::path& file) {
     if (!same_kind(it->second, value))
       throw SettingsError(file.string() + ": setting \"" + key + "\" must be " +
                           kind_name(it->second));
+    try {
+      check_value(key, value);
+    } catch (const SettingsError& e) {
+      throw SettingsError(file.string() + ": " + e.what());
+    }
     it->second = value;
   }
 }
@@ -80,15 +149,16 @@ void Settings::apply_override(std::string_view assignment) {
     else
       throw SettingsError("setting \"" + key + "\" must be true or false");
   } else if (it->second.is_number()) {
-    try {
-      std::size_t used = 0;
-      double v = std::stod(text, &used);
-      if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
-      it->second = v;
-    } catch (const std::exception&) {
+    // Decimal only: no hexadecimal, no spaces, no sign-less infinities.
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
       throw SettingsError("setting \"" + key + "\" must be a number");
-    }
+    if (auto why = out_of_range(key, v); !why.empty()) throw SettingsError(why);
+    it->second = v;
   } else {
+    check_value(key, text);
     it->second = text;
   }
 }
@@ -114,6 +184,7 @@ void Settings::set(std::string_view key, nlohmann::json value) {
   if (it == values_.end()) throw SettingsError("unknown setting \"" + std::string(key) + "\"");
   if (!same_kind(it->second, value))
     throw SettingsError("setting \"" + std::string(key) + "\" must be " + kind_name(it->second));
+  check_value(it->first, value);
   it->second = std::move(value);
 }
 

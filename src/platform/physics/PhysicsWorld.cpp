@@ -56,6 +56,11 @@ struct ColliderEntry {
   Vec3 pose_pos{0, 0, 0};     // world pose (own object) or pose in the body (compound child)
   Quat pose_rot = identity_quat();
   std::vector<ColliderEntry*> inside;  // triggers: overlapping colliders, by serial
+  // What the pose was worked out from, so an object that did not move costs nothing.
+  std::uint64_t seen_version = 0;
+  Vec3 seen_center{0, 0, 0};
+  bool moved = true;    // own object placed or moved since the last trigger test
+  bool requery = true;  // a trigger whose own body changed: test it against everything
 };
 
 struct BodyEntry {
@@ -76,6 +81,10 @@ struct BodyEntry {
   bool can_sleep = true;
   Vec3 com{0, 0, 0};
   Vec3 inertia{0, 0, 0};
+  // The pose and shape the last trigger test saw; a body that kept both tests nothing again.
+  btTransform tested = btTransform::getIdentity();
+  bool reshaped = true;
+  bool moving = false;
 };
 
 }  // namespace physics_detail
@@ -192,6 +201,54 @@ Vec3 body_origin(const Rigidbody& rb) {
   return rb.object().transform_point(rb.center_of_mass);
 }
 
+// Two boxes' largest gap along the fifteen separating axes: positive, they are apart by at least
+// that; negative, they overlap by at least its size along every axis.
+float box_gap(const btVector3& ha, const btTransform& ta, const btVector3& hb,
+              const btTransform& tb) {
+  const btMatrix3x3& ma = ta.getBasis();
+  const btMatrix3x3& mb = tb.getBasis();
+  const btVector3 a[3] = {ma.getColumn(0), ma.getColumn(1), ma.getColumn(2)};
+  const btVector3 b[3] = {mb.getColumn(0), mb.getColumn(1), mb.getColumn(2)};
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  float gap = -BT_LARGE_FLOAT;
+  auto axis = [&](const btVector3& l) {
+    const float len2 = l.length2();
+    if (len2 < 1e-10f) return;  // parallel edges: the face axes decide
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += ha[i] * std::abs(a[i].dot(l));
+      rb += hb[i] * std::abs(b[i].dot(l));
+    }
+    gap = std::max(gap, (std::abs(d.dot(l)) - ra - rb) / std::sqrt(len2));
+  };
+  for (int i = 0; i < 3; ++i) {
+    axis(a[i]);
+    axis(b[i]);
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) axis(a[i].cross(b[j]));
+  return gap;
+}
+
+enum class BoxOverlap { no, yes, unsure };
+
+// Bullet rounds a box's edges by its margin. Boxes apart by more than a hair do not touch;
+// boxes whose unrounded cores overlap by more than a hair do; the rest is Bullet's to say.
+BoxOverlap box_overlap(const btCollisionShape* sa, const btTransform& ta,
+                       const btCollisionShape* sb, const btTransform& tb) {
+  if (sa->getShapeType() != BOX_SHAPE_PROXYTYPE || sb->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return BoxOverlap::unsure;
+  constexpr float kHair = 2e-3f;
+  auto* a = static_cast<const btBoxShape*>(sa);
+  auto* b = static_cast<const btBoxShape*>(sb);
+  if (box_gap(a->getHalfExtentsWithMargin(), ta, b->getHalfExtentsWithMargin(), tb) > kHair)
+    return BoxOverlap::no;
+  if (box_gap(a->getHalfExtentsWithoutMargin(), ta, b->getHalfExtentsWithoutMargin(), tb) < -kHair)
+    return BoxOverlap::yes;
+  return BoxOverlap::unsure;
+}
+
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -212,7 +269,11 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::size_t next_event = 0;
   bool delivering = false;
-  std::vector<ColliderEntry*> found;  // scratch for contact tests
+  // Scratch for trigger tests, kept so that a step allocates nothing.
+  std::vector<ColliderEntry*> found;
+  std::vector<const btCollisionObject*> candidates;
+  std::vector<const btCollisionObject*> movers;
+  std::vector<ColliderEntry*> moved_entries;
 
   btSphereShape shapeless{0.05f};
   btDefaultCollisionConfiguration config;
@@ -285,13 +346,17 @@ struct PhysicsWorld::Impl {
   // static solid or a trigger.
   void attach(ColliderEntry& e) {
     e.detached = false;
+    e.moved = true;
     BodyEntry* owner = owner_of(*e.collider);
     e.body = owner;
     const bool plane = e.kind == ShapeKind::plane;
     if (e.collider->is_trigger) {
       if (!e.object) {
         place_own_object(e);
-        if (e.object) triggers.push_back(&e);
+        if (e.object) {
+          triggers.push_back(&e);
+          e.inside.reserve(8);  // a car meeting kerbs and zones does not grow it as it goes
+        }
       }
     } else if (owner && !plane) {
       owner->solids.push_back(&e);
@@ -317,6 +382,7 @@ struct PhysicsWorld::Impl {
     BodyEntry& b = *e.body;
     std::erase(b.solids, &e);
     if (b.compound && e.shape) b.compound->removeChildShape(e.shape.get());
+    b.reshaped = true;
     b.dirty = true;
     needs_sweep = true;
     // An empty compound has no bounds; the body sits out until it is rebuilt.
@@ -355,8 +421,10 @@ struct PhysicsWorld::Impl {
       if (!c->entry_) continue;
       ColliderEntry& e = *c->entry_;
       if (owner_of(*c) == e.body) continue;
-      if (c->is_trigger)
+      if (c->is_trigger) {
         e.body = &b;
+        e.requery = true;
+      }
       else
         detach_solid(e);
     }
@@ -496,6 +564,7 @@ struct PhysicsWorld::Impl {
     if (!b.gravity) body.setGravity(btVector3(0, 0, 0));
     b.in_world = true;
     b.dirty = false;
+    b.reshaped = true;
   }
 
   void place_body(BodyEntry& b, const btTransform& t) {
@@ -532,18 +601,24 @@ struct PhysicsWorld::Impl {
   // Static solids and triggers follow their objects.
   void follow_object(ColliderEntry& e) {
     if (!e.object) return;
+    const GameObject& o = e.collider->object();
+    const ShapeKey before = e.key;
+    refresh_shape(e, o.lossy_scale());
+    const bool reshaped = !(before == e.key);
+    if (reshaped) e.object->setCollisionShape(e.shape.get());
+    const std::uint64_t version = o.pose_version();
+    if (!reshaped && version == e.seen_version && e.collider->center == e.seen_center) return;
+    e.seen_version = version;
+    e.seen_center = e.collider->center;
     Vec3 p;
     Quat r;
     world_pose(*e.collider, p, r);
-    const ShapeKey before = e.key;
-    refresh_shape(e, e.collider->object().lossy_scale());
-    const bool reshaped = !(before == e.key);
-    if (reshaped) e.object->setCollisionShape(e.shape.get());
     if (reshaped || p != e.pose_pos || r != e.pose_rot) {
       e.pose_pos = p;
       e.pose_rot = r;
       e.object->setWorldTransform(bt(p, r));
       world.updateSingleAabb(e.object.get());
+      e.moved = true;
       if (!e.collider->is_trigger) wake_bodies();
     }
   }
@@ -567,6 +642,7 @@ struct PhysicsWorld::Impl {
         e->pose_rot = r;
         const int i = child_index(*b, *e);
         if (i >= 0) b->compound->updateChildTransform(i, bt(p, r), true);
+        b->reshaped = true;
       }
       if (b->dirty) {
         rebuild(*b);
@@ -620,24 +696,29 @@ struct PhysicsWorld::Impl {
 
   // --- triggers --------------------------------------------------------------------------------
 
+  // Whether a trigger reports `obj` at all: never itself, its own object or its own body.
+  static bool wanted(const ColliderEntry& trigger, const btCollisionObject* obj) {
+    if (obj == trigger.object.get()) return false;
+    if (obj->getUserIndex() == physics_detail::kBodyObject) {
+      auto* b = static_cast<const BodyEntry*>(obj->getUserPointer());
+      return b != trigger.body && !b->solids.empty();
+    }
+    if (obj->getUserIndex() == physics_detail::kColliderObject) {
+      auto* c = static_cast<const ColliderEntry*>(obj->getUserPointer());
+      if (&c->collider->object() == &trigger.collider->object()) return false;
+      return !(trigger.body && c->body == trigger.body);
+    }
+    return false;
+  }
+
+  // Bullet's exact answer for one pair, for the shapes the box test cannot settle.
   struct TriggerQuery : btCollisionWorld::ContactResultCallback {
     const ColliderEntry& trigger;
     std::vector<ColliderEntry*>& out;
     TriggerQuery(const ColliderEntry& t, std::vector<ColliderEntry*>& o) : trigger(t), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (obj == trigger.object.get()) return false;
-      if (obj->getUserIndex() == physics_detail::kBodyObject) {
-        auto* b = static_cast<const BodyEntry*>(obj->getUserPointer());
-        return b != trigger.body && !b->solids.empty();
-      }
-      if (obj->getUserIndex() == physics_detail::kColliderObject) {
-        auto* c = static_cast<const ColliderEntry*>(obj->getUserPointer());
-        if (&c->collider->object() == &trigger.collider->object()) return false;
-        return !(trigger.body && c->body == trigger.body);
-      }
-      return false;
+      return wanted(trigger, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -653,6 +734,19 @@ struct PhysicsWorld::Impl {
       }
       if (e && std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
       return 0;
+    }
+  };
+
+  // The objects whose boxes overlap a trigger's, from the broadphase.
+  struct Candidates : btBroadphaseAabbCallback {
+    const ColliderEntry& trigger;
+    std::vector<const btCollisionObject*>& out;
+    Candidates(const ColliderEntry& t, std::vector<const btCollisionObject*>& o)
+        : trigger(t), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (wanted(trigger, obj)) out.push_back(obj);
+      return true;
     }
   };
 
@@ -683,15 +777,51 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Each step a trigger is tested only against what moved since the last step (or everything,
+  // when the trigger itself moved): static against static never changes its answer. Box pairs,
+  // the game's every trigger, are settled by a separating-axis test; only a pair within a
+  // millimetre of touching goes to Bullet.
   void test_triggers() {
     for (ColliderEntry* t : triggers) follow_object(*t);
+    movers.clear();
+    for (auto& b : bodies) {
+      b->moving = false;
+      if (!b->in_world || b->solids.empty()) continue;
+      const btTransform& now = b->body->getWorldTransform();
+      if (!b->reshaped && now == b->tested) continue;
+      b->moving = true;
+      b->reshaped = false;
+      b->tested = now;
+      movers.push_back(b->body.get());
+    }
+    moved_entries.clear();
+    for (auto& e : colliders)
+      if (e->moved || e->requery) {
+        moved_entries.push_back(e.get());
+        if (e->object) movers.push_back(e->object.get());
+      }
     for (ColliderEntry* t : triggers) {
       found.clear();
-      TriggerQuery q(*t, found);
-      world.contactTest(t->object.get(), q);
-      std::sort(found.begin(), found.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
-        return a->serial < b->serial;
-      });
+      if (t->moved || t->requery) {
+        candidates.clear();
+        btVector3 lo, hi;
+        t->object->getCollisionShape()->getAabb(t->object->getWorldTransform(), lo, hi);
+        Candidates cb(*t, candidates);
+        broadphase.aabbTest(lo, hi, cb);
+        for (const btCollisionObject* obj : candidates) test_pair(*t, obj);
+      } else {
+        for (ColliderEntry* o : t->inside)
+          if (!moving(*o)) found.push_back(o);
+        const btBroadphaseProxy* tp = t->object->getBroadphaseHandle();
+        for (const btCollisionObject* obj : movers) {
+          const btBroadphaseProxy* op = obj->getBroadphaseHandle();
+          if (!op || !wanted(*t, obj) ||
+              !TestAabbAgainstAabb2(tp->m_aabbMin, tp->m_aabbMax, op->m_aabbMin, op->m_aabbMax))
+            continue;
+          test_pair(*t, obj);
+        }
+      }
+      std::sort(found.begin(), found.end(), by_serial);
       for (ColliderEntry* o : t->inside)
         if (!std::binary_search(found.begin(), found.end(), o, by_serial)) queue(false, *t, *o);
       for (ColliderEntry* o : found)
@@ -699,6 +829,48 @@ struct PhysicsWorld::Impl {
           queue(true, *t, *o);
       t->inside.assign(found.begin(), found.end());
     }
+    for (ColliderEntry* e : moved_entries) e->moved = e->requery = false;
+  }
+
+  static bool moving(const ColliderEntry& e) {
+    if (e.object) return e.moved;
+    return e.body && e.body->moving;
+  }
+
+  // Adds the colliders of `obj` that overlap the trigger to `found`.
+  void test_pair(const ColliderEntry& t, const btCollisionObject* obj) {
+    const btCollisionShape* ts = t.object->getCollisionShape();
+    const btTransform& tt = t.object->getWorldTransform();
+    const std::size_t mark = found.size();
+    bool settled = true;
+    if (obj->getUserIndex() == physics_detail::kBodyObject) {
+      auto* b = static_cast<const BodyEntry*>(obj->getUserPointer());
+      const btCompoundShape* compound = b->compound.get();
+      if (compound && obj->getCollisionShape() == compound) {
+        for (int i = 0; i < compound->getNumChildShapes() && settled; ++i) {
+          const btCollisionShape* cs = compound->getChildShape(i);
+          const BoxOverlap r =
+              box_overlap(ts, tt, cs, obj->getWorldTransform() * compound->getChildTransform(i));
+          if (r == BoxOverlap::unsure) settled = false;
+          if (r == BoxOverlap::yes) add_found(static_cast<ColliderEntry*>(cs->getUserPointer()));
+        }
+      } else {
+        settled = false;
+      }
+    } else {
+      const BoxOverlap r = box_overlap(ts, tt, obj->getCollisionShape(), obj->getWorldTransform());
+      if (r == BoxOverlap::unsure) settled = false;
+      if (r == BoxOverlap::yes)
+        add_found(static_cast<ColliderEntry*>(obj->getCollisionShape()->getUserPointer()));
+    }
+    if (settled) return;
+    found.resize(mark);
+    TriggerQuery q(t, found);
+    world.contactPairTest(t.object.get(), const_cast<btCollisionObject*>(obj), q);
+  }
+
+  void add_found(ColliderEntry* e) {
+    if (e && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
   }
 
   static bool by_serial(const ColliderEntry* a, const ColliderEntry* b) {

@@ -125,6 +125,22 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& why) {
   return target;
 }
 
+// A path as the path part of a SQLite URI: '?', '#' and '%' would start its query or fragment.
+std::string uri_path(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
@@ -138,12 +154,16 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
   Failure failure = store->connect(name, false, why);
   if (failure == Failure::kNone) return store;
 
-  std::string fallback_reason;
+  std::string reason;
   if (failure == Failure::kBusy) {
     // Locked is not damaged: leave the file where it is for whoever holds it.
-    fallback_reason = name + " is locked by another program (" + why + ")";
+    reason = name + " is locked by another program (" + why + ")";
   } else if (!exists_with_companions(file)) {
-    fallback_reason = "cannot create " + name + " (" + why + ")";
+    reason = "cannot create " + name + " (" + why + ")";
+  } else if (failure == Failure::kUnavailable) {
+    // A full disk or a read-only folder says nothing about the file: it keeps the progress for
+    // the run that has room again.
+    reason = name + " cannot be used now (" + why + "); it is left as it is";
   } else {
     std::string move_why;
     if (auto moved = move_aside(file, move_why)) {
@@ -153,19 +173,54 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
                   moved->string() + " and started with empty preferences");
         return store;
       }
-      fallback_reason = name + " could not be used (" + why + "), was moved to " + moved->string() +
-                        ", and a fresh file cannot be created (" + fresh_why + ")";
+      reason = name + " could not be used (" + why + "), was moved to " + moved->string() +
+               ", and a fresh file cannot be created (" + fresh_why + ")";
     } else {
-      fallback_reason =
-          name + " could not be used (" + why + ") and could not be moved aside (" + move_why + ")";
+      reason = name + " could not be used (" + why + ") and could not be moved aside (" +
+               move_why + ")";
     }
   }
-
-  log.write("prefs: " + fallback_reason + "; keeping preferences in memory for this run only");
-  std::string mem_why;
-  if (store->connect(":memory:", true, mem_why) != Failure::kNone)
-    log.write("prefs: no in-memory store either (" + mem_why + "); every read gives its default");
+  store->run_in_memory(name, reason);
   return store;
+}
+
+void PrefsStore::run_in_memory(const std::string& name, const std::string& reason) {
+  std::string mem_why;
+  if (connect(":memory:", true, mem_why) != Failure::kNone) {
+    unsaved_reason_ = reason;
+    log_.write("prefs: Progress is not being saved: " + reason + "; no in-memory store either (" +
+               mem_why + "), so every read gives its default");
+    return;
+  }
+  // What the file still holds is this run's starting point. Read-only first; a folder that
+  // cannot even hold the lock files is read as an immutable file.
+  int copied = 0;
+  if (exists_entry(name) && name != ":memory:") {
+    for (const std::string& uri : {"file:" + uri_path(name) + "?mode=ro",
+                                   "file:" + uri_path(name) + "?immutable=1"}) {
+      sqlite3* src = nullptr;
+      sqlite3_stmt* rows = nullptr;
+      const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+      if (sqlite3_open_v2(uri.c_str(), &src, flags, nullptr) == SQLITE_OK &&
+          sqlite3_prepare_v2(src, kSelectAll, -1, &rows, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+          Reset reset{upsert_};
+          if (sqlite3_bind_value(upsert_, 1, sqlite3_column_value(rows, 0)) == SQLITE_OK &&
+              sqlite3_bind_value(upsert_, 2, sqlite3_column_value(rows, 1)) == SQLITE_OK &&
+              sqlite3_step(upsert_) == SQLITE_DONE)
+            ++copied;
+        }
+      }
+      sqlite3_finalize(rows);
+      sqlite3_close_v2(src);
+      if (copied > 0) break;
+    }
+  }
+  unsaved_reason_ = reason;
+  log_.write("prefs: Progress is not being saved: " + reason +
+             "; keeping preferences in memory for this run only" +
+             (copied ? ", starting from the " + std::to_string(copied) + " values in the file"
+                     : std::string()));
 }
 
 PrefsStore::~PrefsStore() {
@@ -182,11 +237,26 @@ PrefsStore::Failure PrefsStore::connect(const std::string& name, bool in_memory,
     int code = db_ ? sqlite3_errcode(db_) : rc;
     why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     disconnect();
-    int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Failure::kBusy : Failure::kDamaged;
+    switch (code & 0xff) {
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED:
+        return Failure::kBusy;
+      case SQLITE_NOTADB:
+      case SQLITE_CORRUPT:
+        return Failure::kDamaged;
+      default:
+        return Failure::kUnavailable;
+    }
   };
   if (rc != SQLITE_OK) return fail("open");
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  if (!in_memory && sqlite3_db_readonly(db_, "main") == 1) {
+    // SQLite opens a file it may not write read-only without a word; every write would fail.
+    why = std::string("open: ") + sqlite3_errstr(SQLITE_READONLY);
+    disconnect();
+    return Failure::kUnavailable;
+  }
 
   if (!in_memory) {
     // Until the file has passed its checks, closing must leave it and its write-ahead log as
@@ -256,8 +326,13 @@ void PrefsStore::disconnect() {
 }
 
 void PrefsStore::report(std::string_view what, std::string_view key) const {
+  const int code = db_ ? sqlite3_extended_errcode(db_) : -1;
+  for (auto& [w, c] : reported_)
+    if (w == what && c == code) return;
+  reported_.emplace_back(what, code);
   log_.write("prefs: " + std::string(what) + " of \"" + std::string(key) +
-             "\" failed: " + (db_ ? sqlite3_errmsg(db_) : "no store"));
+             "\" failed: " + (db_ ? sqlite3_errmsg(db_) : "no store") +
+             " (further failures of this kind are not logged)");
 }
 
 int PrefsStore::get_int(std::string_view key, int def) const {
@@ -308,7 +383,10 @@ void PrefsStore::set_string(std::string_view key, std::string_view value) {
 void PrefsStore::finish_write(int bind_rc, std::string_view key) {
   int rc = bind_rc == SQLITE_OK ? sqlite3_step(upsert_) : bind_rc;
   // A failed write is logged and dropped; the game goes on with the value it already has.
-  if (rc != SQLITE_DONE) report("write", key);
+  if (rc == SQLITE_DONE) return;
+  report("write", key);
+  if (unsaved_reason_.empty())
+    unsaved_reason_ = std::string("a write failed (") + (db_ ? sqlite3_errmsg(db_) : "no store") + ")";
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::all() const {

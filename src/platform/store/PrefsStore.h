@@ -1,7 +1,9 @@
 #pragma once
 // The preferences store: int and string values by key, kept in one SQLite file in the data
-// folder. Every write is committed before the call returns. A damaged file never stops the game:
-// it is moved aside and the game carries on with an empty store (in memory if it must).
+// folder. Every write is committed before the call returns. A file that SQLite calls damaged is
+// moved aside and the game carries on with an empty store. Any other failure (a full disk, a
+// read-only folder, a lock) leaves the file where it is and the run keeps its preferences in
+// memory, starting from what the file holds when it can still be read.
 //
 // Used from the main thread only; the Log passed to open() must outlive the store.
 
@@ -46,13 +48,19 @@ class PrefsStore {
 
   // True when the file could not be used and this run keeps its preferences in memory only.
   bool in_memory() const { return in_memory_; }
+  // Why progress is not being saved (the file could not be used, or a write failed); empty
+  // while every write has reached the file.
+  const std::string& unsaved_reason() const { return unsaved_reason_; }
 
  private:
   explicit PrefsStore(Log& log) : log_(log) {}
 
-  enum class Failure { kNone, kDamaged, kBusy };
+  // kDamaged only for what SQLite reports as not a database or malformed; kBusy for a lock;
+  // kUnavailable for everything else (I/O errors, a full disk, no permission).
+  enum class Failure { kNone, kDamaged, kBusy, kUnavailable };
   Failure connect(const std::string& name, bool in_memory, std::string& why);
   void disconnect();
+  void run_in_memory(const std::string& name, const std::string& reason);
   void finish_write(int bind_rc, std::string_view key);
   void report(std::string_view what, std::string_view key) const;
 
@@ -62,6 +70,10 @@ class PrefsStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* select_all_ = nullptr;
   bool in_memory_ = false;
+  std::string unsaved_reason_;
+  // Failures already logged, by operation and SQLite error code: a full disk fails every write,
+  // and one line says so.
+  mutable std::vector<std::pair<std::string, int>> reported_;
 };
 
 }  // namespace dravoline

@@ -16,6 +16,8 @@ class Text : public Component {
   int font_size = 28;
   TextAlign align = TextAlign::center;
   int visible_characters = -1;  // -1: all; the text animation reveals the text bit by bit
+  // A dark edge round the glyphs, for text that stands on the world rather than on a panel.
+  bool outline = false;
 };
 
 }  // namespace dravoline

@@ -255,7 +255,7 @@ void AiDriver::check_reached(Vec2 at) {
   // The end of a one-way route is where the car comes to rest, not a point it passes near.
   const float radius = last ? std::min(reach_radius, 3.0f) : reach_radius;
   if (s_ < m.s - 0.5f && glm::length(at - m.at) >= radius) return;
-  marks_.pop_front();
+  marks_.erase(marks_.begin());
   ++reached_;
   if (last) {
     finished_ = true;
@@ -280,7 +280,7 @@ Vec2 AiDriver::point_at(float s) const {
 // The fastest the car may go now and still make every corner ahead, and stop at the end,
 // braking at brake_decel from a little way ahead (it reacts late).
 float AiDriver::plan_speed(float v) const {
-  const HandlingParams& hp = VehicleSettings::current();
+  const HandlingParams& hp = VehicleSettings::of(engine()).current();
   const CarController* c = car();
   const float grip = std::min(hp.front_grip, hp.rear_grip) * (c ? c->tyre_grip : 1.0f);
   const float lateral = std::max(1.0f, corner_grip * grip * 9.81f);
@@ -320,7 +320,7 @@ CarInput AiDriver::drive_input(const CarController& c) {
     in.steer = std::clamp(wheel / std::max(1.0f, c.full_lock_deg()), -1.0f, 1.0f);
   }
 
-  const HandlingParams& hp = VehicleSettings::current();
+  const HandlingParams& hp = VehicleSettings::of(engine()).current();
   const float error = wanted_ - v;
   if (error > -1) {
     in.throttle = std::clamp(0.25f + 0.5f * error, 0.0f, 1.0f);

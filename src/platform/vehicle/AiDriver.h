@@ -13,7 +13,6 @@
 // start slot (start_slot()).
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <span>
 #include <vector>
@@ -122,8 +121,10 @@ class AiDriver : public Component {
   bool built_ = false;
   std::size_t lap_pos_ = 0;        // in lane_: the next waypoint to reach
   std::size_t vertices_done_ = 0;  // route vertices turned into path points so far
-  std::deque<PathPoint> path_;
-  std::deque<Mark> marks_;
+  // Vectors trimmed at the front rather than deques: they keep their storage, so a lap
+  // allocates nothing.
+  std::vector<PathPoint> path_;
+  std::vector<Mark> marks_;
   std::size_t cursor_ = 0;  // the path segment the car is on
   float s_ = 0;             // how far along the path it is
   float wanted_ = 0;        // m/s

@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarExtension.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace dravoline {
@@ -109,7 +110,7 @@ float CarController::drift_angle_deg() const {
 }
 
 float CarController::full_lock_deg() const {
-  const HandlingParams& hp = VehicleSettings::current();
+  const HandlingParams& hp = handling();
   Rigidbody* rb = body();
   const float v_fwd = rb ? glm::dot(rb->velocity(), object().forward()) : 0.0f;
   return max_steer_deg * hp.steer_range /
@@ -161,6 +162,19 @@ void CarController::remove_extension(CarExtension* extension) {
   std::erase(extensions_, extension);
 }
 
+void CarController::on_create() {
+  CarRegistry::of(engine()).add(*this);
+  settings_ = &VehicleSettings::of(engine());
+}
+
+const HandlingParams& CarController::handling() const {
+  return (settings_ ? *settings_ : VehicleSettings::of(engine())).current();
+}
+
+void CarController::on_destroy() {
+  if (auto* cars = engine().system<CarRegistry>()) cars->remove(*this);
+}
+
 void CarController::start() {
   if (Rigidbody* rb = body()) rb->can_sleep = false;
   for (std::size_t i = 0; i < 4; ++i) {
@@ -196,7 +210,7 @@ void CarController::fixed_update() {
   PhysicsWorld* world = PhysicsWorld::of(engine());
   if (!rb || !world) return;
   const float dt = static_cast<float>(time().fixed_delta_time());
-  const HandlingParams& hp = VehicleSettings::current();
+  const HandlingParams& hp = handling();
   input_ = gather_input();
 
   GameObject& car = object();

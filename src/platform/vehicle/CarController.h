@@ -25,6 +25,8 @@
 namespace dravoline {
 
 class CarExtension;
+struct HandlingParams;
+class VehicleSettings;
 class MeshRenderer;
 class Rigidbody;
 class PhysicsWorld;
@@ -115,11 +117,16 @@ class CarController : public Component {
 
   Rigidbody* body() const;
 
+  void on_create() override;
+  void on_destroy() override;
   void start() override;
   void fixed_update() override;
   std::span<const Operation> operations() const override;
 
  private:
+  // The engine's handling mode's parameters (kept from the creation: read every step).
+  const HandlingParams& handling() const;
+  VehicleSettings* settings_ = nullptr;
   struct Wheel {
     Vec3 droop{0, 0, 0};  // local centre at full droop
     Quat base_rotation = identity_quat();

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace dravoline {
@@ -30,13 +34,11 @@ std::span<const Operation> CustomizationPanel::operations() const {
 
 CarController* CustomizationPanel::target() const {
   if (car) return car;
-  for (CarController* c : engine().find_objects_of_type<CarController>())
-    if (c->is_player) return c;
-  return nullptr;
+  return CarRegistry::of(engine()).player();
 }
 
 void CustomizationPanel::on_create() {
-  custom_handling = VehicleSettings::custom_handling();
+  custom_handling = VehicleSettings::of(engine()).custom_handling();
 }
 
 void CustomizationPanel::open() {
@@ -50,9 +52,16 @@ void CustomizationPanel::open() {
     suspension_height = c->suspension_height;
     if (c->body_renderer) body_color = c->body_renderer->color;
   }
-  custom_handling = VehicleSettings::custom_handling();
+  custom_handling = VehicleSettings::of(engine()).custom_handling();
   auto it = std::find(colors.begin(), colors.end(), body_color);
   color_index_ = it == colors.end() ? -1 : static_cast<int>(it - colors.begin());
+  show_height();
+}
+
+void CustomizationPanel::show_height() {
+  if (!ride_height_text) return;
+  const long cm = std::lround(suspension_height * 100);
+  ride_height_text->text = "Ride height " + std::string(cm > 0 ? "+" : "") + std::to_string(cm) + " cm";
 }
 
 void CustomizationPanel::close() {
@@ -95,16 +104,18 @@ void CustomizationPanel::lower_suspension() {
 }
 
 void CustomizationPanel::apply() {
+  suspension_height = std::clamp(suspension_height, min_height, max_height);
   if (CarController* c = target()) {
-    c->suspension_height = std::clamp(suspension_height, min_height, max_height);
+    c->suspension_height = suspension_height;
     if (c->body_renderer) c->body_renderer->color = body_color;
   }
-  VehicleSettings::set_custom_handling(custom_handling);
+  VehicleSettings::of(engine()).set_custom_handling(custom_handling);
+  show_height();
 }
 
 void CustomizationPanel::use_custom_handling() {
   apply();
-  VehicleSettings::set_handling_mode(VehicleSettings::custom);
+  VehicleSettings::of(engine()).set_handling_mode(VehicleSettings::custom);
 }
 
 }  // namespace dravoline

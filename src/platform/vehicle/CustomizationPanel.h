@@ -16,11 +16,13 @@
 namespace dravoline {
 
 class CarController;
+class Text;
 
 class CustomizationPanel : public Component {
  public:
   CarController* car = nullptr;  // the car to customise; when null, the player's car
   GameObject* panel = nullptr;   // the panel's UI, shown while open
+  Text* ride_height_text = nullptr;  // shows the suspension height, when given
   std::function<void(bool open)> on_state_changed;
   std::vector<Vec4> colors{{0.1f, 0.2f, 0.7f, 1},    {0.75f, 0.08f, 0.08f, 1},
                            {0.95f, 0.95f, 0.95f, 1}, {0.08f, 0.08f, 0.08f, 1},
@@ -54,6 +56,7 @@ class CustomizationPanel : public Component {
 
  private:
   void step_color(int by);
+  void show_height();
   bool open_ = false;
   int color_index_ = -1;
 };

@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 
 namespace dravoline {
 
@@ -25,9 +26,8 @@ std::span<const Operation> FollowCamera::operations() const {
 
 GameObject* FollowCamera::find_target() const {
   if (target) return target;
-  for (CarController* c : engine().find_objects_of_type<CarController>())
-    if (c->is_player) return &c->object();
-  return nullptr;
+  CarController* car = CarRegistry::of(engine()).player();
+  return car ? &car->object() : nullptr;
 }
 
 void FollowCamera::snap() {

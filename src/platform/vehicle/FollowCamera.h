@@ -14,7 +14,7 @@ namespace dravoline {
 
 class FollowCamera : public Component {
  public:
-  // The car to follow; when null, the player's car (is_player) is looked up each frame. A set
+  // The car to follow; when null, the player's car (CarRegistry::player) each frame. A set
   // target must outlive the camera's use of it.
   GameObject* target = nullptr;
   float distance = 6.5f;       // m behind

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/Engine.h"
+
 namespace dravoline {
 
 namespace {
@@ -58,30 +60,22 @@ HandlingParams preset(int mode) {
 const std::array<HandlingParams, 5> kPresets = {preset(0), preset(1), preset(2), preset(3),
                                                 preset(4)};
 
-int g_mode = VehicleSettings::drift;
-HandlingParams g_custom = kPresets[VehicleSettings::drift];
-
 }  // namespace
 
-int VehicleSettings::handling_mode() {
-  return g_mode;
+VehicleSettings::VehicleSettings() : mode_(drift), custom_(kPresets[drift]) {}
+
+VehicleSettings& VehicleSettings::of(Engine& engine) {
+  if (auto* s = engine.system<VehicleSettings>()) return *s;
+  return engine.add_system<VehicleSettings>();
 }
 
 void VehicleSettings::set_handling_mode(int mode) {
-  g_mode = std::clamp(mode, 0, 5);
+  mode_ = std::clamp(mode, 0, 5);
 }
 
-const HandlingParams& VehicleSettings::params(int mode) {
+const HandlingParams& VehicleSettings::params(int mode) const {
   mode = std::clamp(mode, 0, 5);
-  return mode == custom ? g_custom : kPresets[static_cast<std::size_t>(mode)];
-}
-
-const HandlingParams& VehicleSettings::custom_handling() {
-  return g_custom;
-}
-
-void VehicleSettings::set_custom_handling(const HandlingParams& p) {
-  g_custom = p;
+  return mode == custom ? custom_ : kPresets[static_cast<std::size_t>(mode)];
 }
 
 }  // namespace dravoline

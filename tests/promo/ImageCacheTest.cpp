@@ -1,0 +1,161 @@
+// Banner images through the memory cache and the file cache in the data folder's "banners".
+
+#include <chrono>
+
+#include "PromoFixture.h"
+#include "promo/BannerCacheName.h"
+
+namespace dravoline::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ImageCache : public PromoTest {
+ protected:
+  void SetUp() override {
+    PromoTest::SetUp();
+    write_feed({{"21", store("com.b"), img("skycourier.jpg", "9")},
+                {"11", store("com.a"), img("harbourrush.png", "4")}});
+  }
+  Vrel_Manager& run(bool caching = true) {
+    new_engine();
+    Vrel_Manager& m = add_manager([caching](Vrel_Manager& v) {
+      v.UseCaching = caching;
+      v.Backscreen_AdLimit = 0;  // the main set alone, so each image is asked for once
+    });
+    EXPECT_GT(until_ready(m), 0);
+    return m;
+  }
+};
+
+TEST_F(ImageCache, FilesAreNamedByImageAndStampAndLaterRunsReadThem) {
+  Vrel_Manager& first = run();
+  EXPECT_EQ(server().requests("/img/harbourrush.png"), 1);
+  EXPECT_EQ(server().requests("/img/skycourier.jpg"), 1);
+  EXPECT_TRUE(fs::exists(cache() / "harbourrush_4.png"));
+  EXPECT_TRUE(fs::exists(cache() / "skycourier_9.jpg"));
+  EXPECT_EQ(fs::file_size(cache() / "skycourier_9.jpg"), fs::file_size(www() / "img/skycourier.jpg"));
+  EXPECT_EQ(first.CachedURLs.at(img("harbourrush.png")), 4);
+  EXPECT_TRUE(logged("LocalName: ") == false);  // the main set only traces its file names
+
+  // An old last-write time is renewed by the read.
+  const auto old = fs::file_time_type::clock::now() - 24h * 20;
+  fs::last_write_time(cache() / "harbourrush_4.png", old);
+  Vrel_Manager& second = run();
+  EXPECT_EQ(server().requests("/img/harbourrush.png"), 1);  // read from the file
+  EXPECT_EQ(net::Fetcher::of(engine())->file_reads(), 2u);
+  EXPECT_GT(fs::last_write_time(cache() / "harbourrush_4.png"), old + 24h);
+  ASSERT_TRUE(second.Main_BannerTextures[0]);
+  EXPECT_EQ(second.Main_BannerTextures[0]->width, 512);
+
+  // A new stamp is a new image and a new file.
+  write_feed({{"21", store("com.b"), img("skycourier.jpg", "9")},
+              {"11", store("com.a"), img("harbourrush.png", "5")}});
+  run();
+  EXPECT_EQ(server().requests("/img/harbourrush.png"), 2);
+  EXPECT_TRUE(fs::exists(cache() / "harbourrush_5.png"));
+  EXPECT_TRUE(fs::exists(cache() / "harbourrush_4.png"));
+}
+
+TEST_F(ImageCache, WithCachingOffEveryRunDownloadsAndWritesTheFileAgain) {
+  run(false);
+  fs::last_write_time(cache() / "harbourrush_4.png", fs::file_time_type::clock::now() - 48h);
+  run(false);
+  EXPECT_EQ(server().requests("/img/harbourrush.png"), 2);
+  EXPECT_EQ(net::Fetcher::of(engine())->file_reads(), 0u);
+  EXPECT_GT(fs::last_write_time(cache() / "harbourrush_4.png"),
+            fs::file_time_type::clock::now() - 1h);
+}
+
+TEST_F(ImageCache, AnUnusableCacheFileIsDownloadedAgainOnce) {
+  fs::create_directories(cache());
+  write_file(cache() / "harbourrush_4.png", "garbage, not a picture");
+  write_file(cache() / "skycourier_9.jpg", "");
+  Vrel_Manager& m = run();
+  EXPECT_EQ(server().requests("/img/harbourrush.png"), 1);
+  EXPECT_EQ(server().requests("/img/skycourier.jpg"), 1);
+  EXPECT_EQ(fs::file_size(cache() / "harbourrush_4.png"), fs::file_size(www() / "img/harbourrush.png"));
+  EXPECT_TRUE(m.Main_BannerTextures[0]);
+  EXPECT_TRUE(m.Main_BannerTextures[1]);
+  EXPECT_EQ(log_count("unusable"), 2);
+
+  // The server's copy broken too: one download, no texture, nothing stored, no loop.
+  write_file(www() / "img/harbourrush.png", "broken upstream");
+  write_file(cache() / "harbourrush_4.png", "garbage again");
+  Vrel_Manager& broken = run();
+  EXPECT_EQ(server().requests("/img/harbourrush.png"), 2);
+  EXPECT_FALSE(broken.Main_BannerTextures[0]);
+  EXPECT_FALSE(broken.CachedURLs.count(img("harbourrush.png")));
+  EXPECT_FALSE(fs::exists(cache() / "harbourrush_4.png"));
+}
+
+TEST_F(ImageCache, HostileImageNamesStayInsideTheCacheFolder) {
+  fs::copy_file(www() / "img/harbourrush.png", www() / "img/.hidden");
+  fs::copy_file(www() / "img/harbourrush.png", www() / "img/a b.png");
+  write_feed({{"21", store("com.b"), server().url("/img/a%20b.png?1")},
+              {"11", store("com.a"), server().url("/img/.hidden?2")}});
+  Vrel_Manager& m = run();
+  ASSERT_EQ(m.Main_BannerTextures.size(), 2u);
+  EXPECT_TRUE(m.Main_BannerTextures[0]);
+  EXPECT_TRUE(m.Main_BannerTextures[1]);
+  std::vector<std::string> names;
+  for (const auto& f : fs::directory_iterator(cache())) names.push_back(f.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  // ".hidden" has no name before its extension: the file is visible all the same.
+  EXPECT_EQ(names[0], "_2.hidden");
+  EXPECT_EQ(names[1], promo::cache_file_name(server().url("/img/a%20b.png"), 1));
+  EXPECT_EQ(names[1].rfind("vrel-", 0), 0u);
+}
+
+TEST_F(ImageCache, TheCleanupRemovesItsOwnFilesUnusedFor30DaysAndNothingElse) {
+  fs::create_directories(cache());
+  const auto now = fs::file_time_type::clock::now();
+  struct File {
+    fs::path path;
+    fs::file_time_type written;
+    bool stays;
+  };
+  const std::vector<File> files{
+      {cache() / "old_1.png", now - 24h * 30, false},
+      {cache() / "older_2.jpg", now - 24h * 400, false},
+      {cache() / "young_3.png", now - 24h * 30 + 1s, true},
+      {cache() / "notes.txt", now - 24h * 400, true},
+      {data() / "stale_1.png", now - 24h * 400, true},
+  };
+  for (const auto& f : files) {
+    write_file(f.path, "x");
+    fs::last_write_time(f.path, f.written);
+  }
+  fs::create_directories(cache() / "sub_1.png");
+  Vrel_Manager& m = run();
+  EXPECT_TRUE(m.cache_cleaned());
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), f.stays) << f.path;
+  EXPECT_TRUE(fs::exists(cache() / "sub_1.png"));
+  EXPECT_TRUE(fs::exists(data() / "prefs.sqlite3"));
+  EXPECT_TRUE(fs::exists(cache() / "harbourrush_4.png"));
+}
+
+TEST_F(ImageCache, WithoutADataFolderImagesStillLoadAndNothingIsWritten) {
+  new_engine();
+  engine().set_data_dir({});
+  Vrel_Manager& m = add_manager();
+  ASSERT_GT(until_ready(m), 0);
+  EXPECT_TRUE(m.Main_BannerTextures[0]);
+  EXPECT_TRUE(m.cache_folder().empty());
+  EXPECT_FALSE(fs::exists(cache()));
+}
+
+TEST_F(ImageCache, ScreensLeftOutOfIncludedScreenIDsKeepABlankAndTheirAddress) {
+  new_engine();
+  Vrel_Manager& m = add_manager([](Vrel_Manager& v) { v.includedScreenIDs = {2}; });
+  ASSERT_GT(until_ready(m), 0);
+  ASSERT_TRUE(m.Main_BannerTextures[0]);
+  EXPECT_EQ(m.Main_BannerTextures[0]->name, "blank");
+  EXPECT_EQ(m.Main_BannerTextures[0]->width, 100);
+  EXPECT_EQ(m.GetAdURL(1, false), store("com.a"));
+  EXPECT_EQ(m.Main_BannerTextures[1]->name, img("skycourier.jpg", "9"));
+}
+
+}  // namespace
+}  // namespace dravoline::test
