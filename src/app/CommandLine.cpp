@@ -17,7 +17,8 @@ const char* const kUsage =
     "  --screenshot FILE --after S  render S seconds of play into a PNG file and exit\n"
     "  --size WxH                   the screenshot's size (default 1280x720)\n"
     "  --layout FILE                with --screenshot: write its controls' rects and overlaps\n"
-    "  --bench-frames N [--after S] render N frames (after S seconds of play) and print frame times\n"
+    "  --bench-frames N [--after S] render N frames (after S seconds of play, after a --scenario)\n"
+    "                               and print frame times\n"
     "  --help                       this text\n"
     "  --version                    the game's version\n";
 
@@ -88,8 +89,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   }
   if (c.headless && c.scenario.empty() && !c.help && !c.version)
     return {std::nullopt, "--headless needs --scenario FILE"};
-  if (!c.scenario.empty() && !c.headless && c.screenshot.empty())
-    return {std::nullopt, "--scenario runs with --headless (or with --screenshot)"};
+  if (!c.scenario.empty() && !c.headless && c.screenshot.empty() && c.bench_frames <= 0)
+    return {std::nullopt, "--scenario runs with --headless (or with --screenshot or --bench-frames)"};
   if (!c.layout.empty() && c.screenshot.empty())
     return {std::nullopt, "--layout goes with --screenshot"};
   return {c, {}};

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/Frustum.h"
 #include "desktop/MeshBuilder.h"
 #include "desktop/SceneShaders.h"
 #include "platform/core/Camera.h"
@@ -24,24 +25,6 @@ constexpr std::array kShapes{MeshShape::box,   MeshShape::cylinder, MeshShape::s
 glm::mat4 local_matrix(const GameObject& o) {
   return glm::translate(glm::mat4(1), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
          glm::scale(glm::mat4(1), o.local_scale());
-}
-
-// The six planes of a view's frustum (Gribb and Hartmann), normalised, pointing inwards.
-std::array<Vec4, 6> frustum_planes(const glm::mat4& m) {
-  auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-  std::array<Vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                        row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-  for (Vec4& v : p) v /= glm::length(Vec3(v));
-  return p;
-}
-
-// Things this large are the ground, the streets on it, the water: drawn after the rest.
-constexpr float kGroundRadius = 100;
-
-bool in_frustum(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
-  for (const Vec4& p : planes)
-    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-  return true;
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ class SceneRenderer {
   const EffectsRenderer& effects() const { return *effects_; }
 
  private:
+  // Things this large are the ground, the streets on it, the water: drawn after the rest, and
+  // casting no shadow.
+  static constexpr float kGroundRadius = 100;
+
   struct Instance {
     glm::mat4 model;
     Vec4 color;

@@ -8,13 +8,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/Frustum.h"
 #include "desktop/SceneRenderer.h"
 
 namespace dravoline {
 
 namespace {
 
-constexpr float kGroundRadius = 100;  // as the scene's own ground test
 constexpr float kSunDistance = 200;   // m from the map's middle to the sun's eye
 constexpr GLint kShadowUnit = 1;      // texture unit of the map
 
@@ -78,23 +78,12 @@ void SceneRenderer::render_shadow_map(const View& view) {
   shadow_matrix_ = to_texture * sun_view_proj;
 
   // The casters inside the sun's box, appended to each shape's instance buffer as the views are.
-  std::array<Vec4, 6> planes{};
-  {
-    const glm::mat4& m = sun_view_proj;
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (Vec4& p : planes) p /= glm::length(Vec3(p));
-  }
-  const auto inside = [&](const Vec3& c, float r) {
-    for (const Vec4& p : planes)
-      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-    return true;
-  };
+  const std::array<Vec4, 6> planes = frustum_planes(sun_view_proj);
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
     shadow_ranges_[s] = {};
     scratch_.clear();
     for (const Item& it : items_[s])
-      if (it.casts && !it.transparent && it.radius <= kGroundRadius && inside(it.centre, it.radius))
+      if (it.casts && !it.transparent && it.radius <= kGroundRadius && in_frustum(planes, it.centre, it.radius))
         scratch_.push_back(it.instance);
     if (scratch_.empty()) continue;
     Mesh& m = meshes_[s];

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"scenario.scn"}, "unknown option \"scenario.scn\""},
                       LineCase{{"--headless"}, "--headless needs --scenario FILE"},
                       LineCase{{"--scenario", "a.scn"}, "--scenario runs with --headless"},
+                      LineCase{{"--bench-frames", "5", "--scenario", "a.scn"}, ""},
                       LineCase{{"--headless", "--scenario"}, "--scenario needs a FILE"},
                       LineCase{{"--data-dir"}, "--data-dir needs a DIR"},
                       LineCase{{"--set"}, "--set needs KEY=VALUE"},
