@@ -178,6 +178,11 @@ void PhysicsWorld::Impl::take_in_pending() {
 void PhysicsWorld::Impl::follow_object(ColliderEntry& e) {
   if (!e.object) return;
   const GameObject& o = e.collider->object();
+  // The common case, a collider that nothing touched, in a few comparisons: an unchanged pose
+  // version means an unchanged scale too.
+  if (o.pose_version() == e.seen_version && e.collider->center == e.seen_center &&
+      same_fields(*e.collider, e.key))
+    return;
   const ShapeKey before = e.key;
   refresh_shape(e, o.lossy_scale());
   const bool reshaped = !(before == e.key);

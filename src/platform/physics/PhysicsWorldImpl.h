@@ -120,6 +120,8 @@ inline Vec3 body_origin(const Rigidbody& rb) {
 // What a collider's shape is, and the key its Bullet shape is built from (BulletShapes.cpp).
 ShapeKind kind_of(const Collider& c);
 ShapeKey shape_key(const Collider& c, ShapeKind kind, const Vec3& scale);
+// Whether the collider's own fields still give `key` (its scale aside).
+bool same_fields(const Collider& c, const ShapeKey& key);
 
 }  // namespace physics_detail
 
