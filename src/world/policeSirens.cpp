@@ -8,7 +8,6 @@
 
 namespace dravoline {
 
-
 float policeSirens::period(int id, int light) {
   const int group = light < 2 ? 0 : light < 5 ? 1 : 2;
   switch (id) {

@@ -59,7 +59,8 @@ TEST(VehicleAdditions, ResetCarSetsTheCarUprightOnTopOfWhatItStandsInAtRest) {
 TEST(VehicleAdditions, AHandlingSwitchOnAnyCarChangesEveryCar) {
   PlayFixture fx;
   fx.frames(2);
-  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::drift);  // set at the start of play
+  EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(),
+            VehicleSettings::drift);  // set at the start of play
   fx.play().RaceCar[0]->call("FunPlay");
   EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), VehicleSettings::fun);
   struct Case {

@@ -98,8 +98,8 @@ class Component {
   bool receiving() const { return life_ == Life::created || life_ == Life::enabled; }
 
   Life life_ = Life::attached;
-  bool enabled_ = true;          // the switch
-  bool started_ = false;         // start delivered
+  bool enabled_ = true;           // the switch
+  bool started_ = false;          // start delivered
   bool destroy_pending_ = false;  // destroyed at the end of the frame
 };
 

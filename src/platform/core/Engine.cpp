@@ -98,7 +98,7 @@ std::vector<GameObject*> Engine::roots() const {
 // --- lifecycle -------------------------------------------------------------------------------
 
 std::vector<Component*>& Engine::hook_list(std::uint8_t hook) {
-  return hook == Component::kUpdate      ? updaters_
+  return hook == Component::kUpdate        ? updaters_
          : hook == Component::kFixedUpdate ? fixed_updaters_
                                            : late_updaters_;
 }
@@ -107,9 +107,9 @@ void Engine::component_attached(Component& c) {
   for (std::uint8_t hook : {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate}) {
     if (!(c.hooks_ & hook)) continue;
     auto& list = hook_list(hook);
-    auto at = std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
-      return a->order_ < b->order_;
-    });
+    auto at = std::upper_bound(
+        list.begin(), list.end(), &c,
+        [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     list.insert(at, &c);
   }
   if (batch_depth_ > 0) {
@@ -322,8 +322,7 @@ void Engine::flush_destroys() {
   for (auto& o : objects_) {
     if (o->destroy_pending_) continue;
     std::erase_if(o->children_, [](GameObject* ch) { return ch->destroy_pending_; });
-    std::erase_if(o->components_,
-                  [&](auto& c) { return c->life_ == Component::Life::destroyed; });
+    std::erase_if(o->components_, [&](auto& c) { return c->life_ == Component::Life::destroyed; });
   }
   std::erase_if(objects_, [](auto& o) { return o->destroy_pending_; });
 }

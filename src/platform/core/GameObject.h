@@ -161,7 +161,7 @@ class GameObject {
   bool destroy_pending_ = false;
   bool persistent_ = false;
   bool torn_down_ = false;
-  std::uint32_t serial_ = 0;           // creation order, set by the engine
+  std::uint32_t serial_ = 0;          // creation order, set by the engine
   std::uint32_t attached_count_ = 0;  // components attached so far
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
