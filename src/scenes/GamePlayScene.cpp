@@ -29,6 +29,8 @@
 #include "world/CustomizationHooks.h"
 #include "world/FlyCam.h"
 #include "world/FlyCamSwitch.h"
+#include "world/TouchDriving.h"
+#include "world/WorldBounds.h"
 
 namespace dravoline {
 
@@ -100,12 +102,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.SirenOffPng = &siren_icon.object();
   ui_button(hud, "MinimapShow", "Map", {{0, 0}, {380, 46}, {90, 64}}, ctl_obj, "MinimapShow");
   ui_button(hud, "MinimapHide", "Hide", {{0, 0}, {480, 46}, {90, 64}}, ctl_obj, "MinimapHide");
-  build_driving_controls(hud);
+  build_driving_controls(hud).play = &ctl;
 
   // The tuning panel of the player's car, opened from the heads-up display.
   GameObject& tuning = e.create("CustomizationPanel");
   auto& custom = tuning.add_component<CustomizationPanel>();
-  connect_customization_hooks(custom);
+  connect_customization_hooks(custom, &ctl);
   ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
   GameObject& tune_ui = ui_panel(canvas, "customization_panel", {{1, 0.5f}, {-190, 0}, {340, 460}});
   ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 40}, {300, 44}}, 30, kAccent);
@@ -400,7 +402,7 @@ void build_gameplay_scene(Engine& e) {
   build_hud(e, ctl, ctl_obj, fuel_obj);
   build_missions(load_missions(assets_file("missions.json")), layout, city, ctl);
   build_race_cars(e, ctl, layout);
-  build_world_bounds(e, layout, city);
+  build_world_bounds(e, layout, city).play = &ctl;
 }
 
 }  // namespace dravoline
