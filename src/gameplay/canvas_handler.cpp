@@ -292,4 +292,12 @@ std::span<const Operation> canvas_handler::operations() const {
   return ops;
 }
 
+// The tuning panel covers the minimap while it is open.
+void canvas_handler::customization_shown(bool open) {
+  if (open)
+    MinimapHide();
+  else
+    minimap->set_active(true);
+}
+
 }  // namespace dravoline

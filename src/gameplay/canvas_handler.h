@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
@@ -26,7 +27,7 @@ class Water_behave;
 class policeSirens;
 struct Template;
 
-class canvas_handler : public Component {
+class canvas_handler : public Component, public PlayLink {
  public:
   static canvas_handler* instance;
   static bool Mission_Completed_bool;
@@ -180,7 +181,7 @@ class canvas_handler : public Component {
   // Spawn offset beside the start zone of a mission at spawn height (the side rule also serves
   // the respawns, with their own heights).
   Vec3 spawn_offset(int mission) const;
-  Vec3 side_offset(int mission, float height) const;
+  Vec3 side_offset(int mission, float height) const override;
   // The mission number of a respawn point named "MStartPoint1" … "MStartPoint10", or -1.
   static int respawn_point_mission(const std::string& name);
   // The side of each start zone the car is put on, a unit vector on the ground; filled by the
@@ -193,8 +194,8 @@ class canvas_handler : public Component {
   std::array<bool, 10> counts_drift{false, true, true, true, true, true, true, true, true, false};
   // The car is on a drift track (its exit button is up); leaving it by any way ends the track's
   // music, its button and the siren's pause, as the exit does.
-  bool on_track() const;
-  void end_track_state();
+  bool on_track() const override;
+  void end_track_state() override;
 
   // The camera's follow controller (on MainCamera), or null.
   FollowCamera* follow_camera() const;
@@ -206,7 +207,16 @@ class canvas_handler : public Component {
   }
 
   // The car controller of the player's car.
-  CarController* player_controller() const;
+  CarController* player_controller() const override;
+
+  // What the world's behaviours ask of the play controller (see PlayLink).
+  GameObject* player_car() const override { return Player; }
+  int chosen_car() const override { return temp; }
+  void feed_drift(bool sliding, float points) override;
+  int respawn_mission(const std::string& point_name) const override {
+    return respawn_point_mission(point_name);
+  }
+  void customization_shown(bool open) override;
 
   void on_create() override;
   void start() override;

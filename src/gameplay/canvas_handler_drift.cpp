@@ -117,4 +117,14 @@ void canvas_handler::offANimator() {
   }
 }
 
+void canvas_handler::feed_drift(bool sliding, float points) {
+  if (sliding) {
+    candrift = true;
+    driftAmount += points;
+  } else {
+    driftAmount = 0;
+    candrift = false;
+  }
+}
+
 }  // namespace dravoline

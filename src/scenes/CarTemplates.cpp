@@ -67,7 +67,8 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
   car.add_component<AudioSource>();
   CarAudio::add_to(car);
   car.add_component<TyreMarks>();
-  car.add_component<VehicleAdditions>();
+  // The player's car is made by the play controller, which is the instance by then.
+  car.add_component<VehicleAdditions>().play = canvas_handler::instance;
   return ctl;
 }
 
@@ -130,6 +131,7 @@ void build_race_cars(Engine& e, canvas_handler& play, const CityLayout& layout) 
     build_car_model(car, look);
     add_car_lights(car, look);
     add_car_physics(car, look, false);
+    car.get_component<VehicleAdditions>()->play = &play;
     auto& driver = car.add_component<AiDriver>();
     driver.waypoints = waypoints;
     driver.target_speed_kmh = 70.0f + 8.0f * static_cast<float>(i);

@@ -309,10 +309,11 @@ std::vector<WorldBounds::Area> play_areas(const CityLayout& c) {
   return out;
 }
 
-void build_world_bounds(Engine& e, const CityLayout& layout, const CityObjects& city) {
+WorldBounds& build_world_bounds(Engine& e, const CityLayout& layout, const CityObjects& city) {
   auto& bounds = e.create("WorldBounds").add_component<WorldBounds>();
   bounds.areas = play_areas(layout);
   bounds.respawn_points.assign(city.respawns.begin(), city.respawns.end());
+  return bounds;
 }
 
 CityObjects build_city(Engine& e, const CityLayout& c) {

@@ -14,6 +14,7 @@
 namespace dravoline {
 
 class Engine;
+class WorldBounds;
 class GameObject;
 
 struct CityObjects {
@@ -35,7 +36,7 @@ inline constexpr float kCityVerge = 34, kTrackVerge = 30;
 std::vector<WorldBounds::Area> play_areas(const CityLayout& layout);
 
 // The safety net that puts a car that left the world back at the nearest respawn point.
-void build_world_bounds(Engine& engine, const CityLayout& layout, const CityObjects& city);
+WorldBounds& build_world_bounds(Engine& engine, const CityLayout& layout, const CityObjects& city);
 
 // A trigger volume standing on the ground at `position`, as a new child of `parent`.
 GameObject& ground_trigger(GameObject& parent, const std::string& name, const Vec3& position,

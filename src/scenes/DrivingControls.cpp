@@ -17,7 +17,7 @@ PressArea& pad(GameObject& parent, const char* name, const char* label, const Pl
 }
 }  // namespace
 
-void build_driving_controls(GameObject& hud) {
+TouchDriving& build_driving_controls(GameObject& hud) {
   GameObject& group = ui_group(hud, "driving_controls", full_screen());
   auto& touch = group.add_component<TouchDriving>();
   const Vec4 pad_color{1, 1, 1, 0.18f};
@@ -26,6 +26,7 @@ void build_driving_controls(GameObject& hud) {
   touch.throttle = &pad(group, "throttle", "GO", {{1, 1}, {-90, -100}, {120, 150}}, pad_color);
   touch.brake = &pad(group, "brake", "BRK", {{1, 1}, {-230, -80}, {120, 110}}, pad_color);
   touch.handbrake = &pad(group, "handbrake", "HB", {{1, 1}, {-160, -230}, {120, 80}}, pad_color);
+  return touch;
 }
 
 }  // namespace dravoline

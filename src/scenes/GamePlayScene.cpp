@@ -34,6 +34,8 @@
 #include "world/CustomizationHooks.h"
 #include "world/FlyCam.h"
 #include "world/FlyCamSwitch.h"
+#include "world/TouchDriving.h"
+#include "world/WorldBounds.h"
 
 namespace dravoline {
 
@@ -116,12 +118,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.SirenOffPng = &siren_icon.object();
   ui_button(hud, "MinimapShow", "Map", {{0, 0}, {380, 46}, {90, 64}}, ctl_obj, "MinimapShow");
   ui_button(hud, "MinimapHide", "Hide", {{0, 0}, {480, 46}, {90, 64}}, ctl_obj, "MinimapHide");
-  build_driving_controls(hud);
+  build_driving_controls(hud).play = &ctl;
 
   // The tuning panel of the player's car, opened from the heads-up display.
   GameObject& tuning = e.create("CustomizationPanel");
   auto& custom = tuning.add_component<CustomizationPanel>();
-  connect_customization_hooks(custom);
+  connect_customization_hooks(custom, &ctl);
   custom.height_step = 0.05f;  // a step a person sees the body take
   ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
   // On the left, where the minimap was (it hides while the panel is open), clear of the pedals
@@ -447,7 +449,7 @@ void build_gameplay_scene(Engine& e) {
   build_hud(e, ctl, ctl_obj, fuel_obj);
   build_missions(load_missions(assets_file("missions.json")), layout, city, ctl);
   build_race_cars(e, ctl, layout);
-  build_world_bounds(e, layout, city);
+  build_world_bounds(e, layout, city).play = &ctl;
 }
 
 }  // namespace dravoline

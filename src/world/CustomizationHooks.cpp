@@ -1,19 +1,14 @@
 #include "world/CustomizationHooks.h"
 
-#include "gameplay/canvas_handler.h"
 #include "platform/core/GameObject.h"
 #include "platform/vehicle/CustomizationPanel.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
-void connect_customization_hooks(CustomizationPanel& panel) {
-  panel.on_state_changed = [](bool open) {
-    canvas_handler* play = canvas_handler::instance;
-    if (!play) return;
-    if (open)
-      play->MinimapHide();
-    else
-      play->minimap->set_active(true);
+void connect_customization_hooks(CustomizationPanel& panel, PlayLink* play) {
+  panel.on_state_changed = [play](bool open) {
+    if (play) play->customization_shown(open);
   };
 }
 

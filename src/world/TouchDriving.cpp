@@ -1,15 +1,14 @@
 #include "world/TouchDriving.h"
 
-#include "gameplay/canvas_handler.h"
 #include "platform/ui/PressArea.h"
 #include "platform/vehicle/CarController.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
 void TouchDriving::update() {
   auto held = [](PressArea* p) { return p && p->pressed; };
-  CarController* car =
-      canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  CarController* car = play ? play->player_controller() : nullptr;
   if (!car) return;
   const bool any = held(left) || held(right) || held(throttle) || held(brake) || held(handbrake);
   if (any) {

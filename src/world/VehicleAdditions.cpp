@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -12,6 +11,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WheelContact.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
@@ -67,22 +67,14 @@ void VehicleAdditions::FunPlay() {
 
 void VehicleAdditions::on_car_start(CarController&) {
   // Every car takes its rate from the car the player chose; outside play it keeps its own.
-  if (canvas_handler* play = canvas_handler::instance)
-    driftX = static_cast<float>(play->temp / 5 + 6);
+  if (play) driftX = static_cast<float>(play->chosen_car() / 5 + 6);
 }
 
 void VehicleAdditions::on_drift_step(CarController& car, const WheelContact& rear_right) {
   // Only the player's slides score: opponents run the same controller but feed nothing.
-  canvas_handler* play = canvas_handler::instance;
   if (!play || !car.is_player) return;
   const float slip = rear_right.grounded ? rear_right.slip : 0.0f;
-  if (sliding(car.speed_kmh(), slip)) {
-    play->candrift = true;
-    play->driftAmount += driftX;
-  } else {
-    play->driftAmount = 0;
-    play->candrift = false;
-  }
+  play->feed_drift(sliding(car.speed_kmh(), slip), driftX);
 }
 
 std::span<const Operation> VehicleAdditions::operations() const {

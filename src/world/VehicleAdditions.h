@@ -10,10 +10,14 @@
 
 namespace dravoline {
 
+class PlayLink;
+
 class CarController;
 
 class VehicleAdditions : public Component, public CarExtension {
  public:
+  // The play controller, wired by the play scene's builder; null elsewhere.
+  PlayLink* play = nullptr;
   // Drift points added to the play controller's amount per physics step of a slide.
   float driftX = 6;
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
@@ -29,9 +29,8 @@ void WorldBounds::rescue(GameObject& car) {
     if (dist < best) best = dist, nearest = p;
   }
   if (!nearest) return;
-  canvas_handler* play = canvas_handler::instance;
-  const int mission = canvas_handler::respawn_point_mission(nearest->name());
-  const Vec3 offset = play ? play->side_offset(mission, 1) : Vec3{-10, 1, 0};
+  const Vec3 offset =
+      play ? play->side_offset(play->respawn_mission(nearest->name()), 1) : Vec3{-10, 1, 0};
   const Vec3 at = nearest->position() + offset;
   const Vec3 to = nearest->position() - at;
   const float yaw = std::atan2(to.x, to.z) * kRad2Deg;
@@ -49,8 +48,7 @@ void WorldBounds::rescue(GameObject& car) {
 }
 
 void WorldBounds::fixed_update() {
-  const canvas_handler* play = canvas_handler::instance;
-  GameObject* car = play ? play->Player : nullptr;
+  GameObject* car = play ? play->player_car() : nullptr;
   if (car && car->active_in_hierarchy() && outside(car->position())) rescue(*car);
 }
 

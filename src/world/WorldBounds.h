@@ -11,10 +11,14 @@
 
 namespace dravoline {
 
+class PlayLink;
+
 class GameObject;
 
 class WorldBounds : public Component {
  public:
+  // The play controller, wired by the play scene's builder; null elsewhere.
+  PlayLink* play = nullptr;
   // A walled area on the ground plan, x and z in metres.
   struct Area {
     float x0, z0, x1, z1;
