@@ -185,22 +185,26 @@ void SceneRenderer::upload(const View& view) {
     }
     drawn_ += scratch_.size();
     if (scratch_.empty()) continue;
-    // The frame's views follow each other in a buffer that keeps its storage (fresh storage for
-    // every upload costs page faults).
-    Mesh& m = meshes_[s];
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    if (m.used + scratch_.size() > m.capacity) {
-      m.capacity = std::max<std::size_t>({2 * m.capacity, m.used + scratch_.size(), 64});
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-      m.used = 0;
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m.used * sizeof(Instance)),
-                    static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data());
-    range.base = static_cast<GLsizei>(m.used);
-    m.used += scratch_.size();
+    range.base = append_instances(meshes_[s]);
   }
   std::stable_sort(ground_.begin(), ground_.end(),
                    [](const GroundDraw& a, const GroundDraw& b) { return a.top > b.top; });
+}
+
+GLsizei SceneRenderer::append_instances(Mesh& m) {
+  // The frame's views (and the sun's) follow each other in a buffer that keeps its storage
+  // (fresh storage for every upload costs page faults).
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  if (m.used + scratch_.size() > m.capacity) {
+    m.capacity = std::max<std::size_t>({2 * m.capacity, m.used + scratch_.size(), 64});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    m.used = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m.used * sizeof(Instance)),
+                  static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data());
+  const auto base = static_cast<GLsizei>(m.used);
+  m.used += scratch_.size();
+  return base;
 }
 
 void SceneRenderer::draw_range(std::size_t shape, GLsizei first, GLsizei count) {

@@ -107,6 +107,8 @@ class SceneRenderer {
   static void point_instances(std::size_t first);
   void walk(const GameObject& o, const glm::mat4& parent);
   void upload(const View& view);
+  // Puts scratch_ after what the mesh's instance buffer already holds this frame; the first index.
+  GLsizei append_instances(Mesh& m);
   void draw_range(std::size_t shape, GLsizei first, GLsizei count);
   // Per pixel (the forward path) or per vertex.
   void draw(const View& view, bool per_pixel);

@@ -86,18 +86,8 @@ void SceneRenderer::render_shadow_map(const View& view) {
       if (it.casts && !it.transparent && it.radius <= kGroundRadius && in_frustum(planes, it.centre, it.radius))
         scratch_.push_back(it.instance);
     if (scratch_.empty()) continue;
-    Mesh& m = meshes_[s];
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    if (m.used + scratch_.size() > m.capacity) {
-      m.capacity = std::max<std::size_t>({2 * m.capacity, m.used + scratch_.size(), 64});
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-      m.used = 0;
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m.used * sizeof(Instance)),
-                    static_cast<GLsizeiptr>(scratch_.size() * sizeof(Instance)), scratch_.data());
-    shadow_ranges_[s].base = static_cast<GLsizei>(m.used);
+    shadow_ranges_[s].base = append_instances(meshes_[s]);
     shadow_ranges_[s].opaque = static_cast<GLsizei>(scratch_.size());
-    m.used += scratch_.size();
     shadow_casters_ += scratch_.size();
   }
 

@@ -102,6 +102,22 @@ TEST(CarAudio, EnginePitchRisesWithSpeedInAGearAndDropsAtAShift) {
   EXPECT_LT(sc.backend.mixer().level(audio.engine_sound), 1e-3f) << "a stopped engine is silent";
 }
 
+TEST(CarAudio, APausedGameIsSilentAndTheEngineComesBackOnResume) {
+  SoundScene sc;
+  CarAudio& audio = sc.car_at({0, 0, 0});
+  CarController& car = *sc.cars[0];
+  const Vec3 v = car.object().forward() * (40 / 3.6f);
+  sc.run(40, &car, v, 1);
+  ASSERT_GT(sc.backend.mixer().level(audio.engine_sound), 1e-3f);
+  sc.s.engine.time().set_time_scale(0);
+  sc.run(10);
+  EXPECT_LT(sc.backend.mixer().level(audio.engine_sound), 1e-3f);
+  EXPECT_LT(sc.backend.mixer().level(audio.tyre_sound), 1e-3f);
+  sc.s.engine.time().set_time_scale(1);
+  sc.run(10, &car, v, 1);
+  EXPECT_GT(sc.backend.mixer().level(audio.engine_sound), 1e-3f);
+}
+
 TEST(CarAudio, SquealIsAsLoudAsTheRearWheelsSlip) {
   SoundScene sc;
   CarAudio& audio = sc.car_at({0, 0, 0});

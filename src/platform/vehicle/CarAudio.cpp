@@ -78,10 +78,12 @@ void CarAudio::update() {
   const float rate = gear_ != before ? 1e6f : 9000;
   rpm_ += std::clamp(target - rpm_, -rate * dt, rate * dt);
 
+  // A paused game (time stopped) is a quiet game: the car holds its revs but is not heard.
+  const bool paused = time().time_scale() == 0;
   if (engine_sound) {
     engine_sound->pitch = std::max(rpm_, 1.0f) / kClipRpm;
     const float load = running ? 0.35f + 0.4f * pedal + 0.25f * rpm_ / kRedline : 0.0f;
-    engine_sound->volume = engine_volume * load * (shift_dip_ > 0 ? 0.55f : 1.0f);
+    engine_sound->volume = paused ? 0.0f : engine_volume * load * (shift_dip_ > 0 ? 0.55f : 1.0f);
   }
 
   // Squeal from the rear wheels' slip: none below a slight slip or at a crawl.
@@ -93,7 +95,7 @@ void CarAudio::update() {
   const float follow = wanted > squeal_ ? 25.0f : 8.0f;  // in at once, out a little slower
   squeal_ += (wanted - squeal_) * std::min(1.0f, follow * dt);
   if (tyre_sound) {
-    tyre_sound->volume = squeal_volume * squeal_;
+    tyre_sound->volume = paused ? 0.0f : squeal_volume * squeal_;
     tyre_sound->pitch = 0.92f + 0.16f * squeal_;
   }
 }
