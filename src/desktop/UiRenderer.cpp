@@ -286,11 +286,11 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
         const float px = static_cast<float>(t.font_size) * it.scale;
         const auto glyphs = font_->layout(t.text, px, it.rect, t.align, t.visible_characters);
         if (t.outline) {
-          // Eight dark copies round the text give it an edge that reads on any background.
-          const float d = std::max(1.0f, px * 0.06f);
+          // Four dark copies, one to each corner, give the text an edge that reads on any
+          // background (four, not eight: every copy is shaded on llvmpipe).
+          const float d = std::max(1.0f, px * 0.05f);
           const Vec4 edge{0.02f, 0.03f, 0.05f, 0.85f * t.color.w};
-          for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
-                               Vec2{d, -d}, Vec2{-d, d}, Vec2{d, d}})
+          for (const Vec2 o : {Vec2{-d, -d}, Vec2{d, -d}, Vec2{-d, d}, Vec2{d, d}})
             for (const GlyphQuad& g : glyphs)
               quad({g.rect.x + o.x, g.rect.y + o.y, g.rect.w, g.rect.h}, it.pivot, 0, g.uv, edge,
                    {static_cast<float>(glyph), 0, 1, 0});
