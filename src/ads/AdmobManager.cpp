@@ -32,15 +32,8 @@ void AdmobManager::on_destroy() {
   instance = nullptr;
   if (bannerView) bannerView->destroy();
   if (interstitial) interstitial->destroy();
-  if (rewardBasedVideo) {
-    rewardBasedVideo->on_loaded = nullptr;
-    rewardBasedVideo->on_failed_to_load = nullptr;
-    rewardBasedVideo->on_opening = nullptr;
-    rewardBasedVideo->on_started = nullptr;
-    rewardBasedVideo->on_rewarded = nullptr;
-    rewardBasedVideo->on_closed = nullptr;
-    rewardBasedVideo->on_leaving_application = nullptr;
-  }
+  // The rewarded video is the network's and outlives the service; its handlers hold this.
+  if (rewardBasedVideo) rewardBasedVideo->events = {};
 }
 
 void AdmobManager::start() {
@@ -53,14 +46,16 @@ void AdmobManager::start() {
 }
 
 void AdmobManager::RegisterRewardEvents() {
-  auto& v = *rewardBasedVideo;
-  v.on_loaded = [this] { HandleRewardBasedVideoLoaded(); };
-  v.on_failed_to_load = [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };
-  v.on_opening = [this] { HandleRewardBasedVideoOpened(); };
-  v.on_started = [this] { HandleRewardBasedVideoStarted(); };
-  v.on_rewarded = [this](const std::string& t, double a) { HandleRewardBasedVideoRewarded(t, a); };
-  v.on_closed = [this] { HandleRewardBasedVideoClosed(); };
-  v.on_leaving_application = [this] { HandleRewardBasedVideoLeftApplication(); };
+  rewardBasedVideo->events = {
+      .on_loaded = [this] { HandleRewardBasedVideoLoaded(); },
+      .on_failed_to_load = [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); },
+      .on_opening = [this] { HandleRewardBasedVideoOpened(); },
+      .on_started = [this] { HandleRewardBasedVideoStarted(); },
+      .on_rewarded = [this](const std::string& t,
+                            double a) { HandleRewardBasedVideoRewarded(t, a); },
+      .on_closed = [this] { HandleRewardBasedVideoClosed(); },
+      .on_leaving_application = [this] { HandleRewardBasedVideoLeftApplication(); },
+  };
 }
 
 // --- banners ----------------------------------------------------------------------------------
@@ -72,13 +67,14 @@ const std::string& AdmobManager::banner_unit() const {
 
 void AdmobManager::install_banner(std::shared_ptr<ads_sdk::BannerView> view) {
   bannerView = std::move(view);
-  auto& b = *bannerView;
-  b.on_loaded = [this] { HandleAdLoaded(); };
-  b.on_failed_to_load = [this](const std::string& m) { HandleAdFailedToLoad(m); };
-  b.on_opening = [this] { HandleAdOpened(); };
-  b.on_closed = [this] { HandleAdClosed(); };
-  b.on_leaving_application = [this] { HandleAdLeftApplication(); };
-  b.load(AdRequest{});
+  bannerView->events = {
+      .on_loaded = [this] { HandleAdLoaded(); },
+      .on_failed_to_load = [this](const std::string& m) { HandleAdFailedToLoad(m); },
+      .on_opening = [this] { HandleAdOpened(); },
+      .on_closed = [this] { HandleAdClosed(); },
+      .on_leaving_application = [this] { HandleAdLeftApplication(); },
+  };
+  bannerView->load(AdRequest{});
 }
 
 void AdmobManager::RequestBanner(AdSize size, AdPosition position, bool Hide) {
@@ -148,14 +144,15 @@ void AdmobManager::RequestInterstitial(bool showInstantly) {
   auto& net = network();
   interstitial =
       net.create_interstitial(testAds ? net.config().test_interstitial_id : ANDROID_InterstitialId);
-  auto& i = *interstitial;
-  i.on_loaded = [this] { HandleInterstitialLoaded(); };
-  i.on_failed_to_load = [this](const std::string& m) { HandleInterstitialFailedToLoad(m); };
-  i.on_opening = [this] { HandleInterstitialOpened(); };
-  i.on_closed = [this] { HandleInterstitialClosed(); };
-  i.on_leaving_application = [this] { HandleInterstitialLeftApplication(); };
-  i.load(AdRequest{});
-  if (showInstantly) i.show();
+  interstitial->events = {
+      .on_loaded = [this] { HandleInterstitialLoaded(); },
+      .on_failed_to_load = [this](const std::string& m) { HandleInterstitialFailedToLoad(m); },
+      .on_opening = [this] { HandleInterstitialOpened(); },
+      .on_closed = [this] { HandleInterstitialClosed(); },
+      .on_leaving_application = [this] { HandleInterstitialLeftApplication(); },
+  };
+  interstitial->load(AdRequest{});
+  if (showInstantly) interstitial->show();
 }
 
 bool AdmobManager::IsInterstitialReady() const {

@@ -10,7 +10,7 @@ using Events = std::vector<std::string>;
 TEST_F(AdsSdkTest, ABannerIsVisibleOnlyWhenLoadedAndNotHidden) {
   auto hidden = net.create_banner("b", AdSize::medium_rectangle(), AdPosition::top_left);
   hidden->hide();  // requested hidden, as the play scene does
-  hidden->on_failed_to_load = note_failure();
+  hidden->events.on_failed_to_load = note_failure();
   hidden->load({});
   auto plain = net.create_banner("p", AdSize::standard_banner(), AdPosition::bottom);
   plain->load({});
@@ -131,7 +131,7 @@ TEST_F(AdsSdkTest, ACustomBannerSitsAtItsPixelPositionAndNeedsARealSize) {
   EXPECT_EQ(banner->rect(640, 1136), (PixelRect{10, 20, 70, 40}));
 
   auto empty = net.create_banner("b", 0, 40, 10, 20);
-  empty->on_failed_to_load = note_failure();
+  empty->events.on_failed_to_load = note_failure();
   empty->load({});
   pump_at(0.1);
   EXPECT_EQ(take_events(), Events{"failed: Invalid ad size"});
@@ -139,9 +139,9 @@ TEST_F(AdsSdkTest, ACustomBannerSitsAtItsPixelPositionAndNeedsARealSize) {
 
 TEST_F(AdsSdkTest, ClickingAVisibleBannerOpensItAndLeavesTheApp) {
   auto banner = net.create_banner("b", AdSize::standard_banner(), AdPosition::top_left);
-  banner->on_opening = note("opening");
-  banner->on_leaving_application = note("left");
-  banner->on_closed = note("closed");
+  banner->events.on_opening = note("opening");
+  banner->events.on_leaving_application = note("left");
+  banner->events.on_closed = note("closed");
   banner->load({});
   EXPECT_FALSE(net.click_banner_at(5, 5, 1280, 720)) << "not loaded yet";
   pump_at(1);

@@ -12,11 +12,11 @@ class InterstitialAdTest : public AdsSdkTest {
  protected:
   std::shared_ptr<InterstitialAd> make(const std::string& unit = "inter") {
     auto ad = net.create_interstitial(unit);
-    ad->on_loaded = note("loaded");
-    ad->on_failed_to_load = note_failure();
-    ad->on_opening = note("opening");
-    ad->on_closed = note("closed");
-    ad->on_leaving_application = note("left");
+    ad->events.on_loaded = note("loaded");
+    ad->events.on_failed_to_load = note_failure();
+    ad->events.on_opening = note("opening");
+    ad->events.on_closed = note("closed");
+    ad->events.on_leaving_application = note("left");
     return ad;
   }
 };
@@ -165,7 +165,7 @@ TEST_F(InterstitialAdTest, TheClosedHandlerCanReplaceTheAdThatIsClosing) {
     if (current) current->destroy();
     current = make();
     // The label lives in the handler, which destroy() drops while the handler runs.
-    current->on_closed = [&, label = std::string("closed, and the next one requested")] {
+    current->events.on_closed = [&, label = std::string("closed, and the next one requested")] {
       request();
       events.push_back(label);
     };

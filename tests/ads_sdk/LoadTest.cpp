@@ -27,20 +27,20 @@ Probe make_probe(AdNetwork& net, Kind kind, const std::string& unit, Events& eve
   switch (kind) {
     case Kind::banner: {
       auto b = net.create_banner(unit, AdSize::standard_banner(), AdPosition::bottom);
-      b->on_loaded = loaded;
-      b->on_failed_to_load = failed;
+      b->events.on_loaded = loaded;
+      b->events.on_failed_to_load = failed;
       return {[b] { b->load({}); }, [b] { return b->is_loaded(); }, b};
     }
     case Kind::interstitial: {
       auto i = net.create_interstitial(unit);
-      i->on_loaded = loaded;
-      i->on_failed_to_load = failed;
+      i->events.on_loaded = loaded;
+      i->events.on_failed_to_load = failed;
       return {[i] { i->load({}); }, [i] { return i->is_loaded(); }, i};
     }
     case Kind::rewarded: {
       auto r = net.rewarded_video();
-      r->on_loaded = loaded;
-      r->on_failed_to_load = failed;
+      r->events.on_loaded = loaded;
+      r->events.on_failed_to_load = failed;
       return {[r, unit] { r->load({}, unit); }, [r] { return r->is_loaded(); }, r};
     }
   }
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AdsSdkTest, ANewLoadReplacesTheOneUnderWay) {
   auto ad = net.create_interstitial("unit");
-  ad->on_loaded = note("loaded");
+  ad->events.on_loaded = note("loaded");
   ad->load({});
   pump_at(0.5);
   ad->load({});  // ends at 1.5, and the first load's ending at 1.0 is dropped
@@ -121,7 +121,7 @@ TEST_F(AdsSdkTest, AFailureHandlerThatRetriesGetsOneAttemptPerPump) {
   config.load_delay_s = 0;
   net.set_config(config);
   auto ad = net.create_interstitial("unit");
-  ad->on_failed_to_load = [&](const std::string&) {
+  ad->events.on_failed_to_load = [&](const std::string&) {
     events.push_back("failed");
     ad->load({});
   };
@@ -144,7 +144,7 @@ TEST(AdNetworkLifetime, AdsThatOutliveTheNetworkDoNothing) {
     ad->load({});
     video->load({}, "r");
     net.pump(1);
-    ad->on_opening = [&] { ++events; };
+    ad->events.on_opening = [&] { ++events; };
     ad->show();
   }
   banner->load({});

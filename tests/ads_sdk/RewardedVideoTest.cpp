@@ -13,15 +13,15 @@ class RewardedVideoTest : public AdsSdkTest {
  protected:
   void SetUp() override {
     video = net.rewarded_video();
-    video->on_loaded = note("loaded");
-    video->on_failed_to_load = note_failure();
-    video->on_opening = note("opening");
-    video->on_started = note("started");
-    video->on_rewarded = [this](const std::string& type, double amount) {
+    video->events.on_loaded = note("loaded");
+    video->events.on_failed_to_load = note_failure();
+    video->events.on_opening = note("opening");
+    video->events.on_started = note("started");
+    video->events.on_rewarded = [this](const std::string& type, double amount) {
       events.push_back("rewarded " + type + " " + std::to_string(static_cast<int>(amount)));
     };
-    video->on_closed = note("closed");
-    video->on_leaving_application = note("left");
+    video->events.on_closed = note("closed");
+    video->events.on_leaving_application = note("left");
   }
 
   std::shared_ptr<RewardedVideo> video;
@@ -106,7 +106,7 @@ TEST_F(RewardedVideoTest, OnDesktopTheRewardArrivesAtTheEndAndTheVideoStaysUntil
 }
 
 TEST_F(RewardedVideoTest, TheClosedHandlerCanLoadTheNextVideo) {
-  video->on_closed = [this] {
+  video->events.on_closed = [this] {
     events.push_back("closed");
     video->load({}, "next");
   };

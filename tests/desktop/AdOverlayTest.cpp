@@ -51,9 +51,9 @@ class AdOverlayTest : public testing::Test {
   }
   std::shared_ptr<ads_sdk::InterstitialAd> show_interstitial() {
     auto ad = net->create_interstitial("test-interstitial");
-    ad->on_opening = [this] { ++opened; };
-    ad->on_closed = [this] { ++closed; };
-    ad->on_leaving_application = [this] { ++left_app; };
+    ad->events.on_opening = [this] { ++opened; };
+    ad->events.on_closed = [this] { ++closed; };
+    ad->events.on_leaving_application = [this] { ++left_app; };
     ad->load({});
     step();
     ad->show();
@@ -98,7 +98,7 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPointerAndClosesOnlyFromItsCloseBut
 
 TEST_F(AdOverlayTest, ABannerTakesThePointersOnItAndTheRestGoOnBelow) {
   auto banner = net->create_banner("test-banner", ads_sdk::AdSize::standard_banner(), ads_sdk::AdPosition::top_left);
-  banner->on_opening = [this] { ++opened; };
+  banner->events.on_opening = [this] { ++opened; };
   banner->load({});
   step();
   ASSERT_EQ(ads.banners().size(), 1u);
@@ -140,8 +140,8 @@ TEST_F(AdOverlayTest, APointerHeldBelowWhenAnAdComesUpIsStillReleasedThere) {
 TEST_F(AdOverlayTest, ARewardedVideoCountsDownAndStaysUpWithItsRewardUntilClosed) {
   double reward = 0;
   auto video = net->rewarded_video();
-  video->on_rewarded = [&](const std::string&, double amount) { reward = amount; };
-  video->on_closed = [this] { ++closed; };
+  video->events.on_rewarded = [&](const std::string&, double amount) { reward = amount; };
+  video->events.on_closed = [this] { ++closed; };
   video->load({}, "test-rewarded");
   step();
   video->show();

@@ -25,11 +25,11 @@ void BannerView::load(const AdRequest&) {
 void BannerView::finish_load(std::uint64_t token, const std::optional<std::string>& error) {
   if (destroyed_ || token != load_token_) return;
   if (error) {
-    AdNetwork::deliver(on_failed_to_load, *error);
+    AdNetwork::deliver(events.on_failed_to_load, *error);
     return;
   }
   loaded_ = true;
-  AdNetwork::deliver(on_loaded);
+  AdNetwork::deliver(events.on_loaded);
 }
 
 void BannerView::show() {
@@ -46,11 +46,7 @@ void BannerView::destroy() {
   loaded_ = false;
   ++load_token_;
   // Handlers often hold the banner's owner; let them go now rather than with the last pointer.
-  on_loaded = nullptr;
-  on_failed_to_load = nullptr;
-  on_opening = nullptr;
-  on_closed = nullptr;
-  on_leaving_application = nullptr;
+  events = {};
 }
 
 bool BannerView::is_loaded() const {
@@ -92,14 +88,15 @@ void BannerView::click() {
   if (!network_ || destroyed_) return;
   // The stand-in opens no landing page, so the person is back at once.
   auto weak = weak_from_this();
-  auto post = [&](std::function<void()> BannerView::*handler) {
+  auto post = [&](std::function<void()> AdEvents::*handler) {
     network_->post(network_->now(), [weak, handler] {
-      if (auto self = weak.lock(); self && !self->destroyed_) AdNetwork::deliver((*self).*handler);
+      if (auto self = weak.lock(); self && !self->destroyed_)
+        AdNetwork::deliver(self->events.*handler);
     });
   };
-  post(&BannerView::on_opening);
-  post(&BannerView::on_leaving_application);
-  post(&BannerView::on_closed);
+  post(&AdEvents::on_opening);
+  post(&AdEvents::on_leaving_application);
+  post(&AdEvents::on_closed);
 }
 
 }  // namespace dravoline::ads_sdk

@@ -10,11 +10,11 @@
 // banner delivers nothing more, even for a load that was under way.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ads_sdk/AdEvents.h"
 #include "platform/ads_sdk/AdPosition.h"
 #include "platform/ads_sdk/AdRequest.h"
 #include "platform/ads_sdk/AdSize.h"
@@ -26,12 +26,8 @@ class AdNetwork;
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
  public:
-  std::function<void()> on_loaded;
-  std::function<void(const std::string& message)> on_failed_to_load;
   // A person clicked the banner: opening, leaving the application, then closed when they return.
-  std::function<void()> on_opening;
-  std::function<void()> on_closed;
-  std::function<void()> on_leaving_application;
+  AdEvents events;
 
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;

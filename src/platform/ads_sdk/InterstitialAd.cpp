@@ -26,11 +26,11 @@ void InterstitialAd::finish_load(std::uint64_t token, const std::optional<std::s
   loading_ = false;
   if (error) {
     show_when_loaded_ = false;
-    AdNetwork::deliver(on_failed_to_load, *error);
+    AdNetwork::deliver(events.on_failed_to_load, *error);
     return;
   }
   loaded_ = true;
-  AdNetwork::deliver(on_loaded);
+  AdNetwork::deliver(events.on_loaded);
   // The handler may have shown, reloaded or destroyed the ad; show() checks all of that.
   if (std::exchange(show_when_loaded_, false)) show();
 }
@@ -56,7 +56,8 @@ void InterstitialAd::show() {
 
   auto weak = weak_from_this();
   network_->post(now, [weak] {
-    if (auto self = weak.lock(); self && !self->destroyed_) AdNetwork::deliver(self->on_opening);
+    if (auto self = weak.lock(); self && !self->destroyed_)
+      AdNetwork::deliver(self->events.on_opening);
   });
   if (closes_itself) {
     network_->post(ends_at, [weak, token] {
@@ -69,7 +70,7 @@ void InterstitialAd::finish_show(std::uint64_t token) {
   if (!showing_ || token != show_token_ || !network_) return;
   showing_ = false;
   network_->end_overlay(this);
-  AdNetwork::deliver(on_closed);
+  AdNetwork::deliver(events.on_closed);
   if (destroyed_) drop_handlers();
 }
 
@@ -79,7 +80,7 @@ void InterstitialAd::close_by_person() {
   ++show_token_;
   // The closed event still comes when the game has let go of the ad meanwhile.
   network_->post(network_->now(), [self = shared_from_this()] {
-    AdNetwork::deliver(self->on_closed);
+    AdNetwork::deliver(self->events.on_closed);
     if (self->destroyed_) self->drop_handlers();
   });
   network_->end_overlay(this);
@@ -88,7 +89,7 @@ void InterstitialAd::close_by_person() {
 void InterstitialAd::click_by_person() {
   if (!showing_) return;
   network_->post(network_->now(), [self = shared_from_this()] {
-    if (self->showing_) AdNetwork::deliver(self->on_leaving_application);
+    if (self->showing_) AdNetwork::deliver(self->events.on_leaving_application);
   });
 }
 
@@ -99,19 +100,15 @@ void InterstitialAd::destroy() {
   ++load_token_;
   // An ad on screen stays there until a person closes it (or, headless, its time is up), as on
   // a phone: its closed and leaving events still come, then its handlers go.
-  on_loaded = nullptr;
-  on_failed_to_load = nullptr;
-  on_opening = nullptr;
+  events.on_loaded = nullptr;
+  events.on_failed_to_load = nullptr;
+  events.on_opening = nullptr;
   if (!showing_) drop_handlers();
 }
 
 void InterstitialAd::drop_handlers() {
   // Handlers often hold the ad's owner; let them go now rather than with the last pointer.
-  on_loaded = nullptr;
-  on_failed_to_load = nullptr;
-  on_opening = nullptr;
-  on_closed = nullptr;
-  on_leaving_application = nullptr;
+  events = {};
 }
 
 }  // namespace dravoline::ads_sdk

@@ -15,11 +15,11 @@
 // the closing events of a show that was up when it was destroyed.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ads_sdk/AdEvents.h"
 #include "platform/ads_sdk/AdRequest.h"
 #include "platform/ads_sdk/FullScreenAd.h"
 
@@ -29,11 +29,7 @@ class AdNetwork;
 
 class InterstitialAd : public FullScreenAd, public std::enable_shared_from_this<InterstitialAd> {
  public:
-  std::function<void()> on_loaded;
-  std::function<void(const std::string& message)> on_failed_to_load;
-  std::function<void()> on_opening;
-  std::function<void()> on_closed;
-  std::function<void()> on_leaving_application;
+  AdEvents events;
 
   InterstitialAd(const InterstitialAd&) = delete;
   InterstitialAd& operator=(const InterstitialAd&) = delete;

@@ -22,11 +22,11 @@ void RewardedVideo::finish_load(std::uint64_t token, const std::optional<std::st
   if (token != load_token_) return;
   loading_ = false;
   if (error) {
-    AdNetwork::deliver(on_failed_to_load, *error);
+    AdNetwork::deliver(events.on_failed_to_load, *error);
     return;
   }
   loaded_ = true;
-  AdNetwork::deliver(on_loaded);
+  AdNetwork::deliver(events.on_loaded);
 }
 
 void RewardedVideo::show() {
@@ -47,10 +47,10 @@ void RewardedVideo::show() {
 
   auto weak = weak_from_this();
   network_->post(now, [weak] {
-    if (auto self = weak.lock()) AdNetwork::deliver(self->on_opening);
+    if (auto self = weak.lock()) AdNetwork::deliver(self->events.on_opening);
   });
   network_->post(now, [weak] {
-    if (auto self = weak.lock()) AdNetwork::deliver(self->on_started);
+    if (auto self = weak.lock()) AdNetwork::deliver(self->events.on_started);
   });
   network_->post(ends_at, [weak, token] {
     if (auto self = weak.lock()) self->finish_video(token);
@@ -62,12 +62,12 @@ void RewardedVideo::finish_video(std::uint64_t token) {
   watched_to_end_ = true;
   if (auto* overlay = network_->overlay_of(this)) overlay->watched_to_end = true;
   const std::string type = reward_type_;
-  AdNetwork::deliver(on_rewarded, type, reward_amount_);
+  AdNetwork::deliver(events.on_rewarded, type, reward_amount_);
   // The rewarded handler may already have closed the video.
   if (!close_at_end_ || !showing_ || token != show_token_) return;
   showing_ = false;
   network_->end_overlay(this);
-  AdNetwork::deliver(on_closed);
+  AdNetwork::deliver(events.on_closed);
 }
 
 void RewardedVideo::close_by_person() {
@@ -76,14 +76,14 @@ void RewardedVideo::close_by_person() {
   ++show_token_;  // a video closed before its end grants nothing
   network_->end_overlay(this);
   network_->post(network_->now(), [weak = weak_from_this()] {
-    if (auto self = weak.lock()) AdNetwork::deliver(self->on_closed);
+    if (auto self = weak.lock()) AdNetwork::deliver(self->events.on_closed);
   });
 }
 
 void RewardedVideo::click_by_person() {
   if (!showing_) return;
   network_->post(network_->now(), [weak = weak_from_this()] {
-    if (auto self = weak.lock()) AdNetwork::deliver(self->on_leaving_application);
+    if (auto self = weak.lock()) AdNetwork::deliver(self->events.on_leaving_application);
   });
 }
 

@@ -10,11 +10,11 @@
 // delivered only from AdNetwork::pump.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ads_sdk/AdEvents.h"
 #include "platform/ads_sdk/AdRequest.h"
 #include "platform/ads_sdk/FullScreenAd.h"
 
@@ -24,13 +24,7 @@ class AdNetwork;
 
 class RewardedVideo : public FullScreenAd, public std::enable_shared_from_this<RewardedVideo> {
  public:
-  std::function<void()> on_loaded;
-  std::function<void(const std::string& message)> on_failed_to_load;
-  std::function<void()> on_opening;
-  std::function<void()> on_started;
-  std::function<void(const std::string& type, double amount)> on_rewarded;
-  std::function<void()> on_closed;
-  std::function<void()> on_leaving_application;
+  AdEvents events;
 
   RewardedVideo(const RewardedVideo&) = delete;
   RewardedVideo& operator=(const RewardedVideo&) = delete;
