@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 #include "world/VehicleAdditions.h"

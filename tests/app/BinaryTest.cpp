@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 

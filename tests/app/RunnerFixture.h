@@ -17,7 +17,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefsStore.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dravoline::test {
 

@@ -10,7 +10,7 @@
 #include "app/SaveNotice.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Text.h"
-#include "store/SmallDisk.h"
+#include "support/SmallDisk.h"
 
 namespace dravoline::test {
 namespace {

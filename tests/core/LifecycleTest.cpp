@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "platform/core/EngineSystem.h"
 
 namespace dravoline::test {

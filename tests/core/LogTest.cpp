@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Log.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dravoline::test {
 namespace {

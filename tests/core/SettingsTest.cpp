@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/core/Settings.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dravoline::test {
 namespace {

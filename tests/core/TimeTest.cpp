@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 namespace dravoline::test {
 namespace {

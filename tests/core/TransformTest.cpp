@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "core/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 namespace dravoline::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Spawn.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dravoline {
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "store/IntegrityCheck.h"
-#include "store/TempDir.h"
+#include "support/IntegrityCheck.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "platform/core/Assets.h"
 #include "scenes/CityLayout.h"
 #include "app/autodrive/AverageDriver.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

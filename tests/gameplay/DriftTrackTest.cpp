@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "support/DriftRun.h"
 #include "app/autodrive/LapDriver.h"
 #include "support/TrackShape.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/MissionFixture.h"
+#include "support/MissionFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/Text.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "support/RaceRun.h"
 
 namespace dravoline {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/MissionFixture.h"
+#include "support/MissionFixture.h"
 
 namespace dravoline {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/MissionFixture.h"
+#include "support/MissionFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 

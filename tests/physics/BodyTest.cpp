@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "platform/physics/PlaneCollider.h"
 
 namespace dravoline {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "physics/PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace dravoline {

@@ -10,8 +10,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
-#include "store/IntegrityCheck.h"
-#include "store/SmallDisk.h"
+#include "support/IntegrityCheck.h"
+#include "support/SmallDisk.h"
 
 namespace dravoline::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dravoline {
 namespace {

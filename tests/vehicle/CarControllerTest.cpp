@@ -3,7 +3,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 
 namespace dravoline {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/physics/Rigidbody.h"
 #include "support/DriftDriver.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 
 namespace dravoline {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/vehicle/CustomizationPanel.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/LookAtFollower.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 
 namespace dravoline {
 namespace {

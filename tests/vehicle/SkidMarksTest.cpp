@@ -5,7 +5,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/SkidMarks.h"
 #include "platform/vehicle/TyreMarks.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 
 namespace dravoline {
 namespace {

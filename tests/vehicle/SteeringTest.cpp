@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 
 namespace dravoline {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 #include "world/CarLamps.h"
 
 namespace dravoline {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/MissionFixture.h"
+#include "support/MissionFixture.h"
 #include "missions/Balls_creatrot.h"
 #include "missions/Distance_calculator.h"
 #include "missions/Handle_checkPoint.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dravoline::test {
 

@@ -9,7 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarAudio.h"
-#include "vehicle/CarScene.h"
+#include "support/CarScene.h"
 
 namespace dravoline {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "world/WorldBounds.h"
 

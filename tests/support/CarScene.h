@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "physics/PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarExtension.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AiDriver.h"

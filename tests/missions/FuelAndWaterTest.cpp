@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/MissionFixture.h"
+#include "support/MissionFixture.h"
 #include "missions/Water_behave.h"
 #include "missions/fuel.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "core/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 

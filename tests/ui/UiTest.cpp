@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/PlayFixture.h"
+#include "support/PlayFixture.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "platform/physics/Rigidbody.h"
