@@ -138,7 +138,6 @@ struct ScenarioRunner::Impl {
     return nullptr;
   }
 
-
   // The text of a `say` line with its {pref KEY}, {text PATH}, {speed} and {scene} filled in.
   std::string fill_in(const std::string& text) {
     std::string out;
