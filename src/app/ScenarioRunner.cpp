@@ -1,145 +1,43 @@
 #include "app/ScenarioRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "app/Game.h"
+#include "app/ScenarioLexer.h"
+#include "app/ScenarioSnapshot.h"
 #include "app/autodrive/AverageDriver.h"
 #include "app/autodrive/GoodDriver.h"
 #include "app/autodrive/RouteDriver.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 
 namespace dravoline {
 
+using namespace scenario;
+
 namespace {
 
-// A scenario line that cannot be run as written (exit 2).
-struct BadInput : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 // An expectation that did not hold, or a command the game cannot do now (exit 1).
 struct Failed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool is_space(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-// The next word of a line from `i` on, or nothing at the end of the line. Words are separated by
-// spaces, except inside double quotes, which let a name hold spaces ("M 2 Environment"); the
-// quotes themselves are not part of the word.
-std::optional<std::string> next_word(const std::string& line, std::size_t& i) {
-  while (i < line.size() && is_space(line[i])) ++i;
-  if (i == line.size()) return std::nullopt;
-  std::string word;
-  std::size_t open = std::string::npos;
-  for (; i < line.size() && (open != std::string::npos || !is_space(line[i])); ++i) {
-    if (line[i] == '"')
-      open = open == std::string::npos ? i : std::string::npos;
-    else
-      word += line[i];
-  }
-  if (open != std::string::npos) throw BadInput("unclosed quote: " + line.substr(open));
-  return word;
-}
-
-// The first `max` words of a line; what follows them is not looked at.
-std::vector<std::string> split_words(const std::string& line, std::size_t max = std::string::npos) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (words.size() < max)
-    if (auto w = next_word(line, i))
-      words.push_back(std::move(*w));
-    else
-      break;
-  return words;
-}
-
-double parse_number(const std::string& s) {
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
-    throw BadInput("not a number: \"" + s + "\"");
-  return v;
-}
-
-int parse_int(const std::string& s) {
-  int v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size())
-    throw BadInput("not a whole number: \"" + s + "\"");
-  return v;
-}
-
-// Rest of the line after `n` words, with its spacing kept (for texts).
-std::string rest_after_words(const std::string& line, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < n && next_word(line, i); ++k) {
-  }
-  while (i < line.size() && is_space(line[i])) ++i;
-  return line.substr(i);
-}
-
-// Lines that end in free text (what expect text and expect pref compare, what expect log looks
-// for, a pref's string value, a snapshot label, what say prints): how many words come before that
-// text. The text is taken as written, quotes and " #" included, so what set-pref writes, expect
-// pref can read back.
-std::optional<std::size_t> words_before_free_text(const std::string& line) {
-  // Only the words that tell the command apart are read, so the text is never split.
-  auto w = split_words(line, 1);
-  if (w.empty()) return std::nullopt;
-  if (w[0] == "say" || w[0] == "snapshot") return 1;
-  if (w[0] == "expect" && (w = split_words(line, 2)).size() == 2) {
-    if (w[1] == "log") return 2;
-    if (w[1] == "text" || w[1] == "pref") return 4;
-  }
-  if (w[0] == "set-pref" && (w = split_words(line, 3)).size() == 3 && w[2] == "string") return 3;
-  return std::nullopt;
-}
-
-std::string trim(std::string s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  std::size_t b = 0;
-  while (b < s.size() && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  return s.substr(b);
-}
-
 std::string format_number(double v) {
   std::ostringstream o;
   o << v;
   return o.str();
-}
-
-// "#" at the start of a line, or after a space or tab outside quotes, starts a comment; lines
-// that end in free text are taken whole.
-std::string strip_comment(const std::string& raw) {
-  std::string line = trim(raw);
-  if (line.empty() || line[0] == '#') return {};
-  try {
-    if (words_before_free_text(line)) return line;
-  } catch (const BadInput&) {
-    // An open quote among the first words: the line is reported when it runs.
-  }
-  bool quoted = false;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
-    if (!quoted && line[i] == '#' && is_space(line[i - 1])) return trim(line.substr(0, i));
-  }
-  return line;
 }
 
 TouchPhase parse_phase(const std::string& s) {
@@ -156,74 +54,38 @@ TouchPhase parse_phase(const std::string& s) {
 constexpr double kMaxWaitSeconds = 86400;
 constexpr int kMaxFrames = 86400 * 60;
 
-// The same text with every byte that is not part of UTF-8 read as Latin-1 (0xE9 becomes "é"),
-// so a snapshot of any data folder is valid JSON; valid UTF-8 is kept as it is.
-std::string utf8_safe(const std::string& in) {
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size();) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= in.size();
-    for (std::size_t k = 1; ok && k < len; ++k)
-      ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
-    if (ok && len > 1) {
-      // No overlong forms, no surrogates, nothing above U+10FFFF.
-      const auto c1 = static_cast<unsigned char>(in[i + 1]);
-      ok = !(len == 2 && c < 0xC2) && !(len == 3 && c == 0xE0 && c1 < 0xA0) &&
-           !(len == 3 && c == 0xED && c1 >= 0xA0) && !(len == 4 && c == 0xF0 && c1 < 0x90) &&
-           !(len == 4 && (c > 0xF4 || (c == 0xF4 && c1 >= 0x90)));
-    }
-    if (ok) {
-      out.append(in, i, len);
-      i += len;
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-      ++i;
-    }
-  }
-  return out;
-}
+// No bound on the words after a command.
+constexpr std::size_t kAnyCount = std::string::npos;
 
-// Every string of a JSON value, keys too, made safe for dumping.
-nlohmann::ordered_json utf8_safe(const nlohmann::ordered_json& v) {
-  if (v.is_string()) return utf8_safe(v.get<std::string>());
-  if (v.is_array()) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const auto& e : v) out.push_back(utf8_safe(e));
-    return out;
-  }
-  if (v.is_object()) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, e] : v.items()) out[utf8_safe(k)] = utf8_safe(e);
-    return out;
-  }
-  return v;
-}
-
-double round_to(double v, int digits) {
-  const double f = std::pow(10.0, digits);
-  return std::round(v * f) / f;
-}
-
-nlohmann::json vec_json(const Vec3& v) {
-  return {round_to(v.x, 3), round_to(v.y, 3), round_to(v.z, 3)};
-}
+constexpr std::string_view kAutodriveUsage =
+    "autodrive good X Z RADIUS | autodrive average X Z X Z ... | autodrive route [kmh=N] X Z X Z "
+    "... | autodrive off";
 
 }  // namespace
 
 struct ScenarioRunner::Impl {
+  using Words = std::vector<std::string>;
+
+  // One command of the language: the words it takes after its name (checked before it runs, with
+  // "usage: " and its usage as the message) and what it does with the line's words and the line.
+  struct Command {
+    std::string_view name;
+    std::size_t min_args, max_args;
+    std::string_view usage;
+    void (Impl::*run)(const Words& w, const std::string& line);
+  };
+  static std::span<const Command> commands();
+
   ScenarioRunner& r;
   Engine& e;
   std::vector<std::string> pending_keys;
   std::vector<Touch> touches;
   // A scripted driver at the wheel of the player's car, asked once a frame.
   std::function<CarInput(const autodrive::CarView&)> driver;
-  std::uint64_t log_mark = 0;
-  std::size_t opened_mark = 0;
+  ScenarioSnapshot snapshots;
 
-  explicit Impl(ScenarioRunner& runner) : r(runner), e(runner.game_.engine()) {}
+  explicit Impl(ScenarioRunner& runner)
+      : r(runner), e(runner.game_.engine()), snapshots(e, runner.hooks_) {}
 
   void run_frames(long n) {
     for (long i = 0; i < n && !e.quit_requested(); ++i) {
@@ -276,67 +138,6 @@ struct ScenarioRunner::Impl {
     return nullptr;
   }
 
-  nlohmann::ordered_json snapshot(const std::string& label) {
-    nlohmann::ordered_json s;
-    s["label"] = label;
-    s["scene"] = e.scene_name();
-    s["frame"] = e.time().frame_count();
-    s["time"] = round_to(e.time().time(), 4);
-    s["unscaled_time"] = round_to(e.time().unscaled_time(), 4);
-    s["timescale"] = e.time().time_scale();
-    s["volume"] = e.audio().listener_volume();
-    nlohmann::json active = nlohmann::json::array();
-    nlohmann::json texts = nlohmann::json::object();
-    nlohmann::json fills = nlohmann::json::object();
-    for (GameObject* o : e.all_objects()) {
-      bool under_canvas = false;
-      for (GameObject* p = o->parent(); p && !under_canvas; p = p->parent())
-        under_canvas = p->get_component<Canvas>() != nullptr;
-      if (!under_canvas) continue;
-      const std::string path = o->path();
-      if (o->active_in_hierarchy()) active.push_back(path);
-      if (auto* t = o->get_component<Text>()) texts[path] = t->text;
-      if (auto* img = o->get_component<Image>()) fills[path] = round_to(img->fill_amount(), 4);
-    }
-    s["active"] = active;
-    s["texts"] = texts;
-    s["fills"] = fills;
-    nlohmann::json prefs = nlohmann::json::object();
-    for (auto& entry : e.prefs().all()) {
-      if (auto* i = std::get_if<int>(&entry.value))
-        prefs[entry.key] = *i;
-      else
-        prefs[entry.key] = std::get<std::string>(entry.value);
-    }
-    s["prefs"] = prefs;
-    if (auto car = r.hooks_.car(e)) {
-      s["car"] = {{"position", vec_json(car->position)},
-                  {"yaw", round_to(car->yaw, 2)},
-                  {"speed_kmh", round_to(car->speed_kmh, 2)},
-                  {"engine_running", car->engine_running},
-                  {"throttle", round_to(car->throttle, 3)}};
-    } else {
-      s["car"] = nullptr;
-    }
-    s["mission"] = nlohmann::ordered_json::parse(r.hooks_.mission(e).dump());
-    s["handling_mode"] = r.hooks_.handling_mode(e);
-    nlohmann::json sounds = nlohmann::json::array();
-    for (auto& rec : e.audio().take_recent())
-      sounds.push_back({{"clip", rec.clip}, {"source", rec.source}, {"volume", rec.volume}});
-    s["sounds"] = sounds;
-    std::uint64_t dropped = 0;
-    std::vector<std::string> log = e.log().since(log_mark, &dropped);
-    if (dropped > 0)
-      log.insert(log.begin(), "(" + std::to_string(dropped) + " earlier log lines not kept)");
-    s["log"] = std::move(log);
-    log_mark = e.log().written();
-    const auto& opened = e.urls().opened();
-    s["opened"] = std::vector<std::string>(
-        opened.begin() + static_cast<std::ptrdiff_t>(opened_mark), opened.end());
-    opened_mark = opened.size();
-    return s;
-  }
-
   // The text of a `say` line with its {pref KEY}, {text PATH}, {speed} and {scene} filled in.
   std::string fill_in(const std::string& text) {
     std::string out;
@@ -374,7 +175,167 @@ struct ScenarioRunner::Impl {
     return out;
   }
 
-  void expect(const std::vector<std::string>& w, const std::string& line) {
+  void frames(const Words& w, const std::string&) {
+    const int n = parse_int(w[1]);
+    if (n < 0 || n > kMaxFrames)
+      throw BadInput("frames needs a count from 0 to " + std::to_string(kMaxFrames) +
+                     " (one simulated day)");
+    run_frames(n);
+  }
+
+  void wait(const Words& w, const std::string&) {
+    const double s = parse_number(w[1]);
+    if (s < 0 || s > kMaxWaitSeconds)
+      throw BadInput("wait needs seconds from 0 to 86400 (one simulated day)");
+    const double until = e.time().unscaled_time() + s - 1e-9;
+    while (e.time().unscaled_time() < until && !e.quit_requested()) run_frames(1);
+  }
+
+  void wait_near(const Words& w, const std::string&) {
+    const Vec2 at{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2]))};
+    const double radius = parse_number(w[3]), s = parse_number(w[4]);
+    if (radius <= 0 || s < 0 || s > kMaxWaitSeconds)
+      throw BadInput("wait-near needs a radius above 0 and seconds from 0 to 86400");
+    auto near = [&] {
+      auto car = r.hooks_.car(e);
+      if (!car) throw Failed("wait-near: there is no player's car in this scene");
+      return glm::length(Vec2{car->position.x, car->position.z} - at) <= radius;
+    };
+    const double until = e.time().unscaled_time() + s - 1e-9;
+    while (!near()) {
+      if (e.time().unscaled_time() >= until || e.quit_requested())
+        throw Failed("the car did not come within " + w[3] + " of (" + w[1] + ", " + w[2] +
+                     ") in " + w[4] + " s");
+      run_frames(1);
+    }
+  }
+
+  void press(const Words& w, const std::string&) {
+    GameObject& o = resolve(w[1]);
+    auto* b = o.get_component<Button>();
+    if (!b) throw Failed(o.path() + " has no button");
+    if (!o.active_in_hierarchy()) throw Failed(o.path() + " is not active");
+    if (!b->click()) throw Failed(o.path() + " cannot be clicked now");
+  }
+
+  void key(const Words& w, const std::string&) { pending_keys.push_back(w[1]); }
+
+  void touch(const Words& w, const std::string&) {
+    if (w[1] == "none") {
+      touches.clear();
+    } else if (w[1] == "two") {
+      touches = {Touch{0, TouchPhase::stationary, {500, 300}, {0, 0}},
+                 Touch{1, TouchPhase::stationary, {700, 300}, {0, 0}}};
+    } else {
+      if (w.size() != 3) throw BadInput("usage: touch PHASE DX");
+      Touch t{0, parse_phase(w[1]), {640, 360}, {static_cast<float>(parse_number(w[2])), 0}};
+      touches = {t};
+    }
+  }
+
+  void drive(const Words& w, const std::string&) {
+    DriveInput in{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2])),
+                  w.size() > 3 ? static_cast<float>(parse_number(w[3])) : 0.0f,
+                  w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f};
+    if (!r.hooks_.drive(e, in)) throw Failed("drive: there is no player's car in this scene");
+    driver = nullptr;  // the scenario takes the wheel back
+  }
+
+  // autodrive good X Z RADIUS | autodrive average X Z X Z ... | autodrive route X Z X Z ... |
+  // autodrive off
+  void autodrive_command(const Words& w, const std::string&) {
+    const std::string usage = "usage: " + std::string(kAutodriveUsage);
+    auto points = [&](std::size_t from, std::size_t min_points) {
+      if ((w.size() - from) % 2 != 0 || (w.size() - from) / 2 < min_points) throw BadInput(usage);
+      std::vector<Vec2> out;
+      for (std::size_t i = from; i < w.size(); i += 2)
+        out.push_back(
+            {static_cast<float>(parse_number(w[i])), static_cast<float>(parse_number(w[i + 1]))});
+      return out;
+    };
+    std::function<CarInput(const autodrive::CarView&)> next;
+    if (w[1] == "off") {
+      if (w.size() != 2) throw BadInput(usage);
+    } else if (w[1] == "good") {
+      if (w.size() != 5) throw BadInput(usage);
+      const Vec2 centre{static_cast<float>(parse_number(w[2])),
+                        static_cast<float>(parse_number(w[3]))};
+      const float radius = static_cast<float>(parse_number(w[4]));
+      if (radius <= 0) throw BadInput("autodrive good needs a radius greater than 0");
+      next = [d = autodrive::GoodDriver(centre, radius)](const autodrive::CarView& v) mutable {
+        return d.next(v);
+      };
+    } else if (w[1] == "average") {
+      next = [d = autodrive::AverageDriver(points(2, 3))](const autodrive::CarView& v) mutable {
+        return d.next(v);
+      };
+    } else if (w[1] == "route") {
+      // An optional cruising speed first: "autodrive route kmh=40 X Z X Z …".
+      autodrive::LapPace pace;
+      std::size_t from = 2;
+      if (w.size() > 2 && w[2].rfind("kmh=", 0) == 0) {
+        pace.cruise_kmh = static_cast<float>(parse_number(w[2].substr(4)));
+        if (pace.cruise_kmh <= 0) throw BadInput("autodrive route needs a speed above 0");
+        pace.corner_kmh = std::min(pace.corner_kmh, pace.cruise_kmh);
+        from = 3;
+      }
+      next = [d = autodrive::RouteDriver(points(from, 2), pace)](
+                 const autodrive::CarView& v) mutable { return d.next(v); };
+    } else {
+      throw BadInput(usage);
+    }
+    CarController* car = r.hooks_.player ? r.hooks_.player(e) : nullptr;
+    if (!car) throw Failed("autodrive: there is no player's car in this scene");
+    driver = std::move(next);
+    if (!driver) car->set_external_input({});
+  }
+
+  void teleport(const Words& w, const std::string&) {
+    if (w.size() == 2) {
+      GameObject& o = resolve(w[1]);
+      const Vec3 eul = o.euler_angles();
+      if (!r.hooks_.teleport(e, o.position(), eul.y))
+        throw Failed("teleport: there is no player's car in this scene");
+    } else {
+      if (w.size() < 4) throw BadInput("usage: teleport PATH | teleport X Y Z [YAW]");
+      Vec3 p{parse_number(w[1]), parse_number(w[2]), parse_number(w[3])};
+      const float yaw = w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f;
+      if (!r.hooks_.teleport(e, p, yaw))
+        throw Failed("teleport: there is no player's car in this scene");
+    }
+  }
+
+  void call(const Words& w, const std::string&) {
+    GameObject& o = resolve(w[1]);
+    if (!o.call(w[2])) throw Failed(o.path() + " has no operation " + w[2]);
+  }
+
+  void locate(const Words& w, const std::string&) {
+    r.out_ << ScenarioSnapshot::locate(resolve(w[1])) << '\n';
+  }
+
+  void set_pref(const Words& w, const std::string& line) {
+    const std::string value = rest_after_words(line, 3);
+    if (value.empty()) throw BadInput("usage: set-pref KEY int|string VALUE");
+    if (w[2] == "int") {
+      if (w.size() != 4) throw BadInput("usage: set-pref KEY int VALUE");
+      e.prefs().set_int(w[1], parse_int(w[3]));
+    } else if (w[2] == "string") {
+      e.prefs().set_string(w[1], value);
+    } else {
+      throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
+    }
+  }
+
+  void say(const Words&, const std::string& line) {
+    r.out_ << fill_in(rest_after_words(line, 1)) << '\n';
+  }
+
+  void snapshot(const Words&, const std::string& line) {
+    r.out_ << snapshots.take(trim(rest_after_words(line, 1))) << '\n';
+  }
+
+  void expect(const Words& w, const std::string& line) {
     if (w.size() < 2) throw BadInput("expect needs what to check");
     const std::string& what = w[1];
     if (what == "active" || what == "inactive") {
@@ -424,173 +385,43 @@ struct ScenarioRunner::Impl {
     }
   }
 
-  // autodrive good X Z RADIUS | autodrive average X Z X Z ... | autodrive route X Z X Z ... |
-  // autodrive off
-  void autodrive_command(const std::vector<std::string>& w) {
-    static constexpr const char* usage =
-        "usage: autodrive good X Z RADIUS | autodrive average X Z X Z ... | autodrive route "
-        "[kmh=N] X Z X Z ... | autodrive off";
-    if (w.size() < 2) throw BadInput(usage);
-    auto points = [&](std::size_t from, std::size_t min_points) {
-      if ((w.size() - from) % 2 != 0 || (w.size() - from) / 2 < min_points) throw BadInput(usage);
-      std::vector<Vec2> out;
-      for (std::size_t i = from; i < w.size(); i += 2)
-        out.push_back(
-            {static_cast<float>(parse_number(w[i])), static_cast<float>(parse_number(w[i + 1]))});
-      return out;
-    };
-    std::function<CarInput(const autodrive::CarView&)> next;
-    if (w[1] == "off") {
-      if (w.size() != 2) throw BadInput(usage);
-    } else if (w[1] == "good") {
-      if (w.size() != 5) throw BadInput(usage);
-      const Vec2 centre{static_cast<float>(parse_number(w[2])),
-                        static_cast<float>(parse_number(w[3]))};
-      const float radius = static_cast<float>(parse_number(w[4]));
-      if (radius <= 0) throw BadInput("autodrive good needs a radius greater than 0");
-      next = [d = autodrive::GoodDriver(centre, radius)](const autodrive::CarView& v) mutable {
-        return d.next(v);
-      };
-    } else if (w[1] == "average") {
-      next = [d = autodrive::AverageDriver(points(2, 3))](const autodrive::CarView& v) mutable {
-        return d.next(v);
-      };
-    } else if (w[1] == "route") {
-      // An optional cruising speed first: "autodrive route kmh=40 X Z X Z …".
-      autodrive::LapPace pace;
-      std::size_t from = 2;
-      if (w.size() > 2 && w[2].rfind("kmh=", 0) == 0) {
-        pace.cruise_kmh = static_cast<float>(parse_number(w[2].substr(4)));
-        if (pace.cruise_kmh <= 0) throw BadInput("autodrive route needs a speed above 0");
-        pace.corner_kmh = std::min(pace.corner_kmh, pace.cruise_kmh);
-        from = 3;
-      }
-      next = [d = autodrive::RouteDriver(points(from, 2), pace)](
-                 const autodrive::CarView& v) mutable { return d.next(v); };
-    } else {
-      throw BadInput(usage);
-    }
-    CarController* car = r.hooks_.player ? r.hooks_.player(e) : nullptr;
-    if (!car) throw Failed("autodrive: there is no player's car in this scene");
-    driver = std::move(next);
-    if (!driver) car->set_external_input({});
-  }
-
   void command(const std::string& line) {
     const auto w = split_words(line, words_before_free_text(line).value_or(std::string::npos));
     const std::string& cmd = w[0];
-    auto need = [&](std::size_t lo, std::size_t hi, const char* usage) {
-      if (w.size() < lo || w.size() > hi) throw BadInput(std::string("usage: ") + usage);
-    };
-    if (cmd == "frames") {
-      need(2, 2, "frames N");
-      const int n = parse_int(w[1]);
-      if (n < 0 || n > kMaxFrames)
-        throw BadInput("frames needs a count from 0 to " + std::to_string(kMaxFrames) +
-                       " (one simulated day)");
-      run_frames(n);
-    } else if (cmd == "wait") {
-      need(2, 2, "wait SECONDS");
-      const double s = parse_number(w[1]);
-      if (s < 0 || s > kMaxWaitSeconds)
-        throw BadInput("wait needs seconds from 0 to 86400 (one simulated day)");
-      const double until = e.time().unscaled_time() + s - 1e-9;
-      while (e.time().unscaled_time() < until && !e.quit_requested()) run_frames(1);
-    } else if (cmd == "wait-near") {
-      need(5, 5, "wait-near X Z RADIUS SECONDS");
-      const Vec2 at{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2]))};
-      const double radius = parse_number(w[3]), s = parse_number(w[4]);
-      if (radius <= 0 || s < 0 || s > kMaxWaitSeconds)
-        throw BadInput("wait-near needs a radius above 0 and seconds from 0 to 86400");
-      auto near = [&] {
-        auto car = r.hooks_.car(e);
-        if (!car) throw Failed("wait-near: there is no player's car in this scene");
-        return glm::length(Vec2{car->position.x, car->position.z} - at) <= radius;
-      };
-      const double until = e.time().unscaled_time() + s - 1e-9;
-      while (!near()) {
-        if (e.time().unscaled_time() >= until || e.quit_requested())
-          throw Failed("the car did not come within " + w[3] + " of (" + w[1] + ", " + w[2] +
-                       ") in " + w[4] + " s");
-        run_frames(1);
+    for (const Command& c : commands())
+      if (c.name == cmd) {
+        const std::size_t args = w.size() - 1;
+        if (args < c.min_args || args > c.max_args)
+          throw BadInput("usage: " + std::string(c.usage));
+        (this->*c.run)(w, line);
+        return;
       }
-    } else if (cmd == "press") {
-      need(2, 2, "press PATH");
-      GameObject& o = resolve(w[1]);
-      auto* b = o.get_component<Button>();
-      if (!b) throw Failed(o.path() + " has no button");
-      if (!o.active_in_hierarchy()) throw Failed(o.path() + " is not active");
-      if (!b->click()) throw Failed(o.path() + " cannot be clicked now");
-    } else if (cmd == "key") {
-      need(2, 2, "key NAME");
-      pending_keys.push_back(w[1]);
-    } else if (cmd == "touch") {
-      need(2, 3, "touch PHASE DX | touch none | touch two");
-      if (w[1] == "none") {
-        touches.clear();
-      } else if (w[1] == "two") {
-        touches = {Touch{0, TouchPhase::stationary, {500, 300}, {0, 0}},
-                   Touch{1, TouchPhase::stationary, {700, 300}, {0, 0}}};
-      } else {
-        if (w.size() != 3) throw BadInput("usage: touch PHASE DX");
-        Touch t{0, parse_phase(w[1]), {640, 360}, {static_cast<float>(parse_number(w[2])), 0}};
-        touches = {t};
-      }
-    } else if (cmd == "drive") {
-      need(3, 5, "drive THROTTLE STEER [BRAKE [HANDBRAKE]]");
-      DriveInput in{static_cast<float>(parse_number(w[1])), static_cast<float>(parse_number(w[2])),
-                    w.size() > 3 ? static_cast<float>(parse_number(w[3])) : 0.0f,
-                    w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f};
-      if (!r.hooks_.drive(e, in)) throw Failed("drive: there is no player's car in this scene");
-      driver = nullptr;  // the scenario takes the wheel back
-    } else if (cmd == "autodrive") {
-      autodrive_command(w);
-    } else if (cmd == "teleport") {
-      if (w.size() == 2) {
-        GameObject& o = resolve(w[1]);
-        const Vec3 eul = o.euler_angles();
-        if (!r.hooks_.teleport(e, o.position(), eul.y))
-          throw Failed("teleport: there is no player's car in this scene");
-      } else {
-        need(4, 5, "teleport PATH | teleport X Y Z [YAW]");
-        Vec3 p{parse_number(w[1]), parse_number(w[2]), parse_number(w[3])};
-        const float yaw = w.size() > 4 ? static_cast<float>(parse_number(w[4])) : 0.0f;
-        if (!r.hooks_.teleport(e, p, yaw))
-          throw Failed("teleport: there is no player's car in this scene");
-      }
-    } else if (cmd == "call") {
-      need(3, 3, "call PATH OPERATION");
-      GameObject& o = resolve(w[1]);
-      if (!o.call(w[2])) throw Failed(o.path() + " has no operation " + w[2]);
-    } else if (cmd == "locate") {
-      need(2, 2, "locate PATH");
-      GameObject& o = resolve(w[1]);
-      nlohmann::json j{{"path", o.path()},
-                       {"position", vec_json(o.position())},
-                       {"euler", vec_json(o.euler_angles())}};
-      r.out_ << utf8_safe(nlohmann::ordered_json(j)).dump() << '\n';
-    } else if (cmd == "set-pref") {
-      const std::string value = rest_after_words(line, 3);
-      if (w.size() < 3 || value.empty()) throw BadInput("usage: set-pref KEY int|string VALUE");
-      if (w[2] == "int") {
-        if (w.size() != 4) throw BadInput("usage: set-pref KEY int VALUE");
-        e.prefs().set_int(w[1], parse_int(w[3]));
-      } else if (w[2] == "string") {
-        e.prefs().set_string(w[1], value);
-      } else {
-        throw BadInput("set-pref type must be int or string, got \"" + w[2] + "\"");
-      }
-    } else if (cmd == "say") {
-      r.out_ << fill_in(rest_after_words(line, 1)) << '\n';
-    } else if (cmd == "snapshot") {
-      r.out_ << utf8_safe(snapshot(trim(rest_after_words(line, 1)))).dump() << '\n';
-    } else if (cmd == "expect") {
-      expect(w, line);
-    } else {
-      throw BadInput("unknown command \"" + cmd + "\"");
-    }
+    throw BadInput("unknown command \"" + cmd + "\"");
   }
 };
+
+std::span<const ScenarioRunner::Impl::Command> ScenarioRunner::Impl::commands() {
+  // A command with several forms checks the words of each itself; say, snapshot and expect
+  // check all theirs.
+  static constexpr Command kCommands[] = {
+      {"frames", 1, 1, "frames N", &Impl::frames},
+      {"wait", 1, 1, "wait SECONDS", &Impl::wait},
+      {"wait-near", 4, 4, "wait-near X Z RADIUS SECONDS", &Impl::wait_near},
+      {"press", 1, 1, "press PATH", &Impl::press},
+      {"key", 1, 1, "key NAME", &Impl::key},
+      {"touch", 1, 2, "touch PHASE DX | touch none | touch two", &Impl::touch},
+      {"drive", 2, 4, "drive THROTTLE STEER [BRAKE [HANDBRAKE]]", &Impl::drive},
+      {"autodrive", 1, kAnyCount, kAutodriveUsage, &Impl::autodrive_command},
+      {"teleport", 1, 4, "teleport PATH | teleport X Y Z [YAW]", &Impl::teleport},
+      {"call", 2, 2, "call PATH OPERATION", &Impl::call},
+      {"locate", 1, 1, "locate PATH", &Impl::locate},
+      {"set-pref", 2, kAnyCount, "set-pref KEY int|string VALUE", &Impl::set_pref},
+      {"say", 0, kAnyCount, "", &Impl::say},
+      {"snapshot", 0, kAnyCount, "", &Impl::snapshot},
+      {"expect", 0, kAnyCount, "", &Impl::expect},
+  };
+  return kCommands;
+}
 
 ScenarioRunner::ScenarioRunner(Game& game, ScenarioHooks hooks, std::ostream& out,
                                std::ostream& err)
