@@ -14,13 +14,13 @@
 #include <functional>
 #include <string>
 
+#include "app/autodrive/AverageDriver.h"
+#include "app/autodrive/GoodDriver.h"
 #include "platform/core/Assets.h"
 #include "scenes/CityLayout.h"
-#include "app/autodrive/AverageDriver.h"
 #include "support/CityCourses.h"
 #include "support/DriftRun.h"
 #include "support/GameFixture.h"
-#include "app/autodrive/GoodDriver.h"
 #include "support/TrackShape.h"
 
 namespace dravoline {

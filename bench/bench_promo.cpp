@@ -27,11 +27,13 @@ std::vector<promo::FeedEntry> big_feed(std::size_t n) {
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     promo::FeedEntry e;
-    e.screen = static_cast<int>(i * 9 / n) + 1;  // screens 1..9 in order, as the selection sees them
+    e.screen =
+        static_cast<int>(i * 9 / n) + 1;  // screens 1..9 in order, as the selection sees them
     e.code = std::string(1, static_cast<char>('0' + i % 10));
     const std::string family = i % 2 ? "com.morvade.game" : "com.tarnix.game";
     e.adurl = "https://play.example/store/apps/details?id=" + family + std::to_string(i);
-    e.imgurl = "http://127.0.0.1:8631/banners/banner" + std::to_string(i) + ".png?" + std::to_string(i % 97);
+    e.imgurl = "http://127.0.0.1:8631/banners/banner" + std::to_string(i) + ".png?" +
+               std::to_string(i % 97);
     out.push_back(std::move(e));
   }
   return out;

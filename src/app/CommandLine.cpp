@@ -51,7 +51,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       if (!value(i, a, v) || v.find('=') == std::string::npos || v.front() == '=')
         return {std::nullopt, "--set needs KEY=VALUE"};
       try {
-        Settings().apply_override(v);  // the key and its value's kind and range, before anything runs
+        Settings().apply_override(
+            v);  // the key and its value's kind and range, before anything runs
       } catch (const SettingsError& e) {
         return {std::nullopt, std::string("--set ") + v + ": " + e.what()};
       }
@@ -90,7 +91,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (c.headless && c.scenario.empty() && !c.help && !c.version)
     return {std::nullopt, "--headless needs --scenario FILE"};
   if (!c.scenario.empty() && !c.headless && c.screenshot.empty() && c.bench_frames <= 0)
-    return {std::nullopt, "--scenario runs with --headless (or with --screenshot or --bench-frames)"};
+    return {std::nullopt,
+            "--scenario runs with --headless (or with --screenshot or --bench-frames)"};
   if (!c.layout.empty() && c.screenshot.empty())
     return {std::nullopt, "--layout goes with --screenshot"};
   return {c, {}};

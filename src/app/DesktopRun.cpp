@@ -53,7 +53,8 @@ float render_scale(Game& game, bool fixed) {
 
 // Nearest-rank percentile of sorted values.
 double percentile(const std::vector<double>& sorted, double p) {
-  const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+  const auto rank =
+      static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
   return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
@@ -84,7 +85,8 @@ int run_screenshot(const CommandLine& cl) {
   const float scale = render_scale(game, true);
   if (!cl.scenario.empty()) {
     ScenarioRunner runner(game, game_hooks(), std::cout, std::cerr);
-    if (auto status = runner.run_file(cl.scenario); status != ScenarioRunner::kPassed) return status;
+    if (auto status = runner.run_file(cl.scenario); status != ScenarioRunner::kPassed)
+      return status;
   } else {
     game.start();
   }
@@ -110,10 +112,11 @@ int run_screenshot(const CommandLine& cl) {
     std::vector<LayoutControl> banners;
     if (auto* net = ads_sdk::AdNetworkSystem::of(game.engine()))
       for (const auto& b : net->visible_banners(front.width(), front.height()))
-        banners.push_back({"banner " + b.unit_id, "hud",
-                           Rect{static_cast<float>(b.rect.x), static_cast<float>(b.rect.y),
-                                static_cast<float>(b.rect.width), static_cast<float>(b.rect.height)},
-                           true});
+        banners.push_back(
+            {"banner " + b.unit_id, "hud",
+             Rect{static_cast<float>(b.rect.x), static_cast<float>(b.rect.y),
+                  static_cast<float>(b.rect.width), static_cast<float>(b.rect.height)},
+             true});
     out << check_layout(front.layout(), front.width(), front.height(), banners).to_json() << "\n";
     if (!out) {
       std::cerr << "dravoline: cannot write " << cl.layout << "\n";
@@ -123,7 +126,8 @@ int run_screenshot(const CommandLine& cl) {
   const SceneRenderer& scene = front.scene_renderer();
   std::cout << "wrote " << cl.screenshot << " (" << front.width() << "x" << front.height() << ", "
             << frames << " frames; skid marks " << scene.effects().last_marks() << ", smoke puffs "
-            << scene.effects().last_puffs() << ", shadow casters " << scene.last_shadow_casters() << ")\n";
+            << scene.effects().last_puffs() << ", shadow casters " << scene.last_shadow_casters()
+            << ")\n";
   return 0;
 }
 
@@ -139,7 +143,8 @@ int run_bench(const CommandLine& cl) {
   // leaves held goes on through the measured frames.
   if (!cl.scenario.empty()) {
     ScenarioRunner runner(game, game_hooks(), std::cout, std::cerr);
-    if (auto status = runner.run_file(cl.scenario); status != ScenarioRunner::kPassed) return status;
+    if (auto status = runner.run_file(cl.scenario); status != ScenarioRunner::kPassed)
+      return status;
   }
   DesktopFrontEnd front(game.engine(), fo);
   if (cl.scenario.empty()) game.start();
@@ -183,13 +188,18 @@ int run_bench(const CommandLine& cl) {
   const double median = percentile(ms, 50), p99 = percentile(ms, 99);
   const double floor_median = percentile(floor_ms, 50), floor_p99 = percentile(floor_ms, 99);
   const auto n = static_cast<double>(ms.size());
-  std::printf("scene %s, %zu frames at %dx%d after %ld, render scale %.2f%s (%s)\n", game.engine().scene_name().c_str(),
-              ms.size(), front.width(), front.height(), warm_up, front.render_scale(),
-              fo.render_scale == 0 ? " (automatic)" : "", front.gl_renderer().c_str());
-  std::printf("  frame: median %.2f ms, 99th percentile %.2f ms; clear and swap: median %.2f ms, 99th percentile %.2f ms\n",
-              median, p99, floor_median, floor_p99);
-  std::printf("  ratio to the floor: median %.2fx, 99th percentile %.2fx; CPU a frame %.2f ms = %.2fx the floor's\n",
-              median / floor_median, p99 / floor_p99, cpu / n, cpu / floor_cpu);
+  std::printf("scene %s, %zu frames at %dx%d after %ld, render scale %.2f%s (%s)\n",
+              game.engine().scene_name().c_str(), ms.size(), front.width(), front.height(), warm_up,
+              front.render_scale(), fo.render_scale == 0 ? " (automatic)" : "",
+              front.gl_renderer().c_str());
+  std::printf(
+      "  frame: median %.2f ms, 99th percentile %.2f ms; clear and swap: median %.2f ms, 99th "
+      "percentile %.2f ms\n",
+      median, p99, floor_median, floor_p99);
+  std::printf(
+      "  ratio to the floor: median %.2fx, 99th percentile %.2fx; CPU a frame %.2f ms = %.2fx the "
+      "floor's\n",
+      median / floor_median, p99 / floor_p99, cpu / n, cpu / floor_cpu);
   return 0;
 }
 
@@ -206,9 +216,15 @@ int no_desktop() {
 }
 }  // namespace
 
-std::optional<int> run_windowed(const CommandLine&) { return std::nullopt; }
-int run_screenshot(const CommandLine&) { return no_desktop(); }
-int run_bench(const CommandLine&) { return no_desktop(); }
+std::optional<int> run_windowed(const CommandLine&) {
+  return std::nullopt;
+}
+int run_screenshot(const CommandLine&) {
+  return no_desktop();
+}
+int run_bench(const CommandLine&) {
+  return no_desktop();
+}
 
 }  // namespace dravoline
 

@@ -26,7 +26,11 @@ std::string utf8_safe(const std::string& in) {
   out.reserve(in.size());
   for (std::size_t i = 0; i < in.size();) {
     const auto c = static_cast<unsigned char>(in[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    std::size_t len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
     bool ok = len > 0 && i + len <= in.size();
     for (std::size_t k = 1; ok && k < len; ++k)
       ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
@@ -131,8 +135,8 @@ std::string ScenarioSnapshot::take(const std::string& label) {
   s["log"] = std::move(log);
   log_mark_ = e_.log().written();
   const auto& opened = e_.urls().opened();
-  s["opened"] = std::vector<std::string>(
-      opened.begin() + static_cast<std::ptrdiff_t>(opened_mark_), opened.end());
+  s["opened"] = std::vector<std::string>(opened.begin() + static_cast<std::ptrdiff_t>(opened_mark_),
+                                         opened.end());
   opened_mark_ = opened.size();
   return utf8_safe(s).dump();
 }

@@ -32,7 +32,10 @@ Rect to_rect(const ads_sdk::PixelRect& r) {
           static_cast<float>(r.height)};
 }
 
-Vec4 lighter(Vec4 c) { return {std::min(1.0f, c.x + 0.15f), std::min(1.0f, c.y + 0.15f), std::min(1.0f, c.z + 0.15f), c.w}; }
+Vec4 lighter(Vec4 c) {
+  return {std::min(1.0f, c.x + 0.15f), std::min(1.0f, c.y + 0.15f), std::min(1.0f, c.z + 0.15f),
+          c.w};
+}
 
 // A stable hash (FNV-1a), so that a unit keeps its advertiser from run to run.
 std::uint32_t fnv1a(std::string_view s) {
@@ -79,7 +82,9 @@ std::string AdOverlay::reward_caption(const ads_sdk::ActiveOverlay& ad, double n
   return "Reward in " + std::to_string(static_cast<long>(left)) + " s";
 }
 
-ads_sdk::AdNetwork* AdOverlay::network() const { return ads_sdk::AdNetworkSystem::of(engine_); }
+ads_sdk::AdNetwork* AdOverlay::network() const {
+  return ads_sdk::AdNetworkSystem::of(engine_);
+}
 
 std::optional<ads_sdk::ActiveOverlay> AdOverlay::full_screen() const {
   ads_sdk::AdNetwork* net = network();
@@ -96,7 +101,9 @@ bool AdOverlay::pointer_down(int pointer, Vec2 window) {
   if (full_screen_up()) {
     const FullScreenLayout l = full_screen_layout(width_, height_);
     // Everything under the ad is out of reach: the pointer is the ad's wherever it lands.
-    const Part part = contains(l.close, window) ? Part::close : contains(l.card, window) ? Part::card : Part::nothing;
+    const Part part = contains(l.close, window)  ? Part::close
+                      : contains(l.card, window) ? Part::card
+                                                 : Part::nothing;
     held_[pointer] = {part, {}};
     return true;
   }
@@ -133,7 +140,8 @@ void AdOverlay::pointer_up(int pointer, Vec2 window) {
       break;
     case Part::banner:
       if (net && !full_screen_up() && contains(to_rect(held.banner), window))
-        net->click_banner_at(static_cast<int>(window.x), static_cast<int>(window.y), width_, height_);
+        net->click_banner_at(static_cast<int>(window.x), static_cast<int>(window.y), width_,
+                             height_);
       break;
     case Part::nothing:
       break;
@@ -167,7 +175,8 @@ void AdOverlay::draw_banner(UiRenderer& ui, const ads_sdk::VisibleBanner& banner
   ui.draw_text("Ad", tag_h * 0.72f, tag, TextAlign::center, kTagInk);
   // Short banners carry one line beside the tag; taller ones a larger, wrapped line below it.
   const bool tall = r.h > 120;
-  const float px = tall ? std::clamp(r.w * 0.085f, 14.0f, 32.0f) : std::clamp(r.h * 0.3f, 11.0f, 26.0f);
+  const float px =
+      tall ? std::clamp(r.w * 0.085f, 14.0f, 32.0f) : std::clamp(r.h * 0.3f, 11.0f, 26.0f);
   const Rect text = tall ? Rect{r.x + 12, tag.y + tag.h + 4, r.w - 24, r.h - tag.h - 16}
                          : Rect{tag.x + tag.w + 8, r.y + 2, r.w - tag.w - 20, r.h - 4};
   ui.draw_text(ad_text(banner.unit_id), px, text, TextAlign::center, kInk);
@@ -202,11 +211,12 @@ void AdOverlay::draw_full_screen(UiRenderer& ui, const ads_sdk::ActiveOverlay& a
     ui.draw_shape(UiRenderer::panel, l.progress, kBarBack, 0, l.progress.h * 0.5f);
     const float p = progress(ad, now);
     if (p > 0)
-      ui.draw_shape(UiRenderer::panel, {l.progress.x, l.progress.y, l.progress.w * p, l.progress.h}, kBarFill, 0,
-                    l.progress.h * 0.5f);
+      ui.draw_shape(UiRenderer::panel, {l.progress.x, l.progress.y, l.progress.w * p, l.progress.h},
+                    kBarFill, 0, l.progress.h * 0.5f);
   }
 
-  const Vec4 close_back = contains(l.close, mouse_) ? Vec4{0.35f, 0.36f, 0.42f, 1} : Vec4{0.18f, 0.19f, 0.24f, 1};
+  const Vec4 close_back =
+      contains(l.close, mouse_) ? Vec4{0.35f, 0.36f, 0.42f, 1} : Vec4{0.18f, 0.19f, 0.24f, 1};
   ui.draw_shape(UiRenderer::circle, l.close, close_back);
   ui.draw_text("X", l.close.h * 0.5f, l.close, TextAlign::center, kWhite);
 }

@@ -14,8 +14,10 @@ Mixer::Samples ClipLibrary::samples_for(const AudioClip& clip) {
   if (!clip.samples.empty()) return std::make_shared<const std::vector<float>>(clip.samples);
   auto it = by_name_.find(clip.name);
   if (it == by_name_.end())
-    it = by_name_.emplace(clip.name, std::make_shared<const std::vector<float>>(
-                                         synthesize_clip(clip.name, clip.length))).first;
+    it = by_name_
+             .emplace(clip.name, std::make_shared<const std::vector<float>>(
+                                     synthesize_clip(clip.name, clip.length)))
+             .first;
   return it->second;
 }
 

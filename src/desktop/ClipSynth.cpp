@@ -18,7 +18,9 @@ std::vector<float> silence(double seconds) {
   return std::vector<float>(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f);
 }
 
-double note_hz(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
+double note_hz(int semitones_from_a4) {
+  return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
+}
 
 // A plucked-ish tone added into `out`: a few harmonics under an attack-decay envelope.
 void add_note(std::vector<float>& out, double start, double length, double hz, float gain,
@@ -30,7 +32,8 @@ void add_note(std::vector<float>& out, double start, double length, double hz, f
     const double env = std::min(1.0, t / 0.01) * std::exp(-4.0 * t / length) *
                        std::min(1.0, (length - t) / 0.02);  // ends at zero
     const double ph = kTau * hz * t;
-    const double s = std::sin(ph) + brightness * std::sin(2 * ph) + brightness * 0.5 * std::sin(3 * ph);
+    const double s =
+        std::sin(ph) + brightness * std::sin(2 * ph) + brightness * 0.5 * std::sin(3 * ph);
     out[first + i] += static_cast<float>(gain * env * s / (1 + 1.5 * brightness));
   }
 }
@@ -79,7 +82,8 @@ std::vector<float> click() {
   return out;
 }
 
-std::vector<float> jingle(const std::vector<std::pair<int, double>>& notes, double step, double length) {
+std::vector<float> jingle(const std::vector<std::pair<int, double>>& notes, double step,
+                          double length) {
   std::vector<float> out = silence(length);
   double at = 0;
   for (auto [semi, beats] : notes) {
@@ -151,7 +155,8 @@ std::vector<float> tyre_squeal() {
     const double t = static_cast<double>(i) / kRate;
     const double wobble1 = 0.6 + 0.4 * std::sin(kTau * 3 * t);
     const double wobble2 = 0.6 + 0.4 * std::sin(kTau * 5 * t + 1);
-    const double tones = wobble1 * std::sin(kTau * 1100 * t) + wobble2 * 0.7 * std::sin(kTau * 1370 * t) +
+    const double tones = wobble1 * std::sin(kTau * 1100 * t) +
+                         wobble2 * 0.7 * std::sin(kTau * 1370 * t) +
                          0.4 * std::sin(kTau * 1650 * t);
     const float white = n.next();
     band += 0.35f * (white - band);  // a rough band-pass: low-passed, less its slow part
@@ -173,8 +178,8 @@ std::vector<float> impact() {
     phase += kTau * (55 + 70 * std::exp(-t * 18)) / kRate;
     low += 0.25f * (n.next() - low);
     const double env = std::min(1.0, t / 0.003) * std::min(1.0, (0.45 - t) / 0.03);
-    out[i] = static_cast<float>(env * (0.8 * std::exp(-t * 9) * std::sin(phase) +
-                                       0.5 * std::exp(-t * 30) * low));
+    out[i] = static_cast<float>(
+        env * (0.8 * std::exp(-t * 9) * std::sin(phase) + 0.5 * std::exp(-t * 30) * low));
   }
   return out;
 }
@@ -186,9 +191,8 @@ std::vector<float> music(int root, std::array<int, 4> chords, double bpm, bool m
   const double length = 16 * beat;
   std::vector<float> out = silence(length);
   const std::array<int, 3> triad{0, minor ? 3 : 4, 7};
-  static constexpr std::array<std::array<int, 8>, 3> kArps{{{0, 1, 2, 1, 0, 1, 2, 1},
-                                                            {0, 2, 1, 2, 0, 2, 1, 2},
-                                                            {0, 1, 2, 2, 1, 0, 1, 2}}};
+  static constexpr std::array<std::array<int, 8>, 3> kArps{
+      {{0, 1, 2, 1, 0, 1, 2, 1}, {0, 2, 1, 2, 0, 2, 1, 2}, {0, 1, 2, 2, 1, 0, 1, 2}}};
   for (int bar = 0; bar < 4; ++bar) {
     const int chord = root + chords[static_cast<std::size_t>(bar)];
     for (int b = 0; b < 4; ++b) {
@@ -197,7 +201,8 @@ std::vector<float> music(int root, std::array<int, 4> chords, double bpm, bool m
     }
     for (int e = 0; e < 8; ++e) {
       const double at = (bar * 8 + e) * beat * 0.5;
-      const int tone = triad[static_cast<std::size_t>(kArps[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(e)])];
+      const int tone = triad[static_cast<std::size_t>(
+          kArps[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(e)])];
       add_note(out, at, beat * 0.45, note_hz(chord + tone), 0.16f, 0.25);
     }
   }
@@ -215,21 +220,42 @@ const std::vector<Entry>& table() {
       {{"beep", 0.15, false, 0.3f}, beep},
       {{"click", 0.05, false, 0.25f}, click},
       {{"mission_assigned", 0.9, false, 0.45f},
-       [] { return jingle({{-9, 1}, {-5, 1}, {-2, 2}}, 0.15, 0.9); }},
+       [] {
+         return jingle({{-9, 1}, {-5, 1}, {-2, 2}}, 0.15, 0.9);
+       }},
       {{"mission_complete", 1.6, false, 0.45f},
-       [] { return jingle({{-9, 1}, {-5, 1}, {-2, 1}, {3, 3}}, 0.16, 1.6); }},
+       [] {
+         return jingle({{-9, 1}, {-5, 1}, {-2, 1}, {3, 3}}, 0.16, 1.6);
+       }},
       {{"mission_failed", 1.4, false, 0.45f},
-       [] { return jingle({{-2, 1}, {-6, 1}, {-9, 1}, {-14, 3}}, 0.2, 1.4); }},
+       [] {
+         return jingle({{-2, 1}, {-6, 1}, {-9, 1}, {-14, 3}}, 0.2, 1.4);
+       }},
       {{"engine_start", 1.2, false}, engine_start},
       {{"splash", 0.8, false, 0.5f}, splash},
       {{"engine_loop", 1.0, true}, engine_loop},
       {{"tyre_squeal", 1.0, true}, tyre_squeal},
       {{"impact", 0.45, false}, impact},
-      {{"menu_music", 16 * 60.0 / 96, true}, [] { return music(-9, {0, 5, 7, 5}, 96, false, 0); }},
-      {{"city_music", 16 * 60.0 / 120, true}, [] { return music(-7, {0, 8, 3, 10}, 120, true, 1); }},
-      {{"track_music1", 16 * 60.0 / 140, true}, [] { return music(-4, {0, 3, 5, 3}, 140, true, 2); }},
-      {{"track_music2", 16 * 60.0 / 132, true}, [] { return music(-2, {0, 7, 5, 0}, 132, false, 1); }},
-      {{"track_music3", 16 * 60.0 / 150, true}, [] { return music(-11, {0, 10, 8, 7}, 150, true, 0); }},
+      {{"menu_music", 16 * 60.0 / 96, true},
+       [] {
+         return music(-9, {0, 5, 7, 5}, 96, false, 0);
+       }},
+      {{"city_music", 16 * 60.0 / 120, true},
+       [] {
+         return music(-7, {0, 8, 3, 10}, 120, true, 1);
+       }},
+      {{"track_music1", 16 * 60.0 / 140, true},
+       [] {
+         return music(-4, {0, 3, 5, 3}, 140, true, 2);
+       }},
+      {{"track_music2", 16 * 60.0 / 132, true},
+       [] {
+         return music(-2, {0, 7, 5, 0}, 132, false, 1);
+       }},
+      {{"track_music3", 16 * 60.0 / 150, true},
+       [] {
+         return music(-11, {0, 10, 8, 7}, 150, true, 0);
+       }},
   };
   return t;
 }

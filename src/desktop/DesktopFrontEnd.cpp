@@ -61,8 +61,8 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     flags |= options_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (!window_) throw DesktopError(std::string("no window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw DesktopError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -90,7 +90,8 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
 
     scene_ = std::make_unique<SceneRenderer>();
     auto font = FontAtlas::load(kDefaultFontPath);
-    if (!font) engine_.log().write(std::string("No font at ") + kDefaultFontPath + ": texts are not drawn");
+    if (!font)
+      engine_.log().write(std::string("No font at ") + kDefaultFontPath + ": texts are not drawn");
     ui_ = std::make_unique<UiRenderer>(std::move(font));
     ui_cache_ = std::make_unique<UiCache>();
   } catch (const std::runtime_error& e) {
@@ -109,7 +110,8 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     }
   }
   if (options_.open_urls)
-    engine_.urls().set_backend([&log = engine_.log()](const std::string& url) { open_url_with_system(url, log); });
+    engine_.urls().set_backend(
+        [&log = engine_.log()](const std::string& url) { open_url_with_system(url, log); });
   engine_.set_render_hook([this] { render(); });
   apply_screen_state();
 }
@@ -248,7 +250,8 @@ void DesktopFrontEnd::render() {
   if (map) {
     ui_->begin(width_, height_);
     const float s = kMarkerSize * fit.scale;
-    ui_->draw_shape(UiRenderer::arrow, {map->x + (map->w - s) * 0.5f, map->y + (map->h - s) * 0.5f, s, s},
+    ui_->draw_shape(UiRenderer::arrow,
+                    {map->x + (map->w - s) * 0.5f, map->y + (map->h - s) * 0.5f, s, s},
                     {1.0f, 0.85f, 0.2f, 1.0f});
     ui_->end();
   }
@@ -259,7 +262,8 @@ void DesktopFrontEnd::render() {
   if (!options_.offscreen) SDL_GL_SwapWindow(window_);
   ++frames_;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  scale_.frame(static_cast<double>(SDL_GetPerformanceCounter() - frame_start_) * 1000.0 / freq, vsync_);
+  scale_.frame(static_cast<double>(SDL_GetPerformanceCounter() - frame_start_) * 1000.0 / freq,
+               vsync_);
 }
 
 void DesktopFrontEnd::render_view() {
@@ -277,12 +281,13 @@ void DesktopFrontEnd::render_view() {
 }
 
 void DesktopFrontEnd::render_minimap(const Rect& rect) {
-  const auto x = static_cast<int>(rect.x), w = static_cast<int>(rect.w), h = static_cast<int>(rect.h);
+  const auto x = static_cast<int>(rect.x), w = static_cast<int>(rect.w),
+             h = static_cast<int>(rect.h);
   const auto y = static_cast<int>(static_cast<float>(height_) - rect.y - rect.h);
   if (w <= 0 || h <= 0) return;
   // A map that was off last frame, or has a new size, would show an old picture: drawn at once.
-  const bool fresh = minimap_frame_ == frames_ - 1 && w == minimap_.width() && h == minimap_.height() &&
-                     frames_ - minimap_drawn_ < kMinimapEvery;
+  const bool fresh = minimap_frame_ == frames_ - 1 && w == minimap_.width() &&
+                     h == minimap_.height() && frames_ - minimap_drawn_ < kMinimapEvery;
   if (!fresh) {
     minimap_.bind(w, h);
     scene_->render_minimap(engine_, {0, 0, rect.w, rect.h}, h);
@@ -303,16 +308,19 @@ void DesktopFrontEnd::clear_and_swap() {
 std::vector<std::uint8_t> DesktopFrontEnd::capture(int& width, int& height) const {
   width = width_;
   height = height_;
-  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) *
+                                 static_cast<std::size_t>(height_) * 4);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // OpenGL reads bottom row first.
   const std::size_t stride = static_cast<std::size_t>(width_) * 4;
   for (int y = 0; y < height_ / 2; ++y)
-    std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride),
-                     rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * stride),
-                     rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride));
+    std::swap_ranges(
+        rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride),
+        rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * stride),
+        rows.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride));
   for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;  // a screenshot is opaque
   return rows;
 }

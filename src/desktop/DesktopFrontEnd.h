@@ -116,7 +116,8 @@ class DesktopFrontEnd {
   RenderScale scale_;
   RenderTarget view_{true};     // the 3D view below full scale
   RenderTarget minimap_{true};  // the minimap between its redraws
-  long frames_ = 0, minimap_frame_ = -1;  // rendered frames; the last with the minimap drawn or shown
+  long frames_ = 0,
+       minimap_frame_ = -1;  // rendered frames; the last with the minimap drawn or shown
   long minimap_drawn_ = -1;
   Uint64 frame_start_ = 0;
   UiLayout layout_;

@@ -55,13 +55,17 @@ EffectsRenderer::EffectsRenderer() : program_(kVs, kFs) {
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+               GL_STREAM_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
 }
 
@@ -70,12 +74,13 @@ EffectsRenderer::~EffectsRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void EffectsRenderer::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color,
-                           bool round) {
+void EffectsRenderer::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                           const Vec4& color, bool round) {
   if (vertices_.size() + 6 > capacity_) return;
   // a b c d go round the quad; a-b is its first edge.
   const float v = round ? 1.0f : 0.0f;
-  const Vertex va{a, {-1, -v}, color}, vb{b, {1, -v}, color}, vc{c, {1, v}, color}, vd{d, {-1, v}, color};
+  const Vertex va{a, {-1, -v}, color}, vb{b, {1, -v}, color}, vc{c, {1, v}, color},
+      vd{d, {-1, v}, color};
   vertices_.insert(vertices_.end(), {va, vb, vc, va, vc, vd});
 }
 
@@ -112,7 +117,8 @@ void EffectsRenderer::draw(const Engine& engine, const View& view, bool blob_sha
       const Vec3 side = glm::cross(normal, fwd) * (half_x + 0.45f);
       const Vec3 along = fwd * (half_z + 0.9f);
       const Vec3 mid = ground + normal * 0.03f;
-      quad(mid - side - along, mid + side - along, mid + side + along, mid - side + along, {0, 0, 0, 0.5f}, true);
+      quad(mid - side - along, mid + side - along, mid + side + along, mid - side + along,
+           {0, 0, 0, 0.5f}, true);
       ++blobs_;
     }
   }
@@ -148,7 +154,8 @@ void EffectsRenderer::draw(const Engine& engine, const View& view, bool blob_sha
   glUniform1f(program_.uniform("u_fog_density"), view.fog_density);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                  vertices_.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -44,7 +44,8 @@ class EffectsRenderer {
     Vec2 uv;  // −1 … 1 from the quad's middle; the shader fades by its length
     Vec4 color;
   };
-  void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color, bool round);
+  void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color,
+            bool round);
 
   std::vector<Vertex> vertices_;
   std::size_t capacity_ = 0;  // vertices the buffer holds

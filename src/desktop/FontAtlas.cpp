@@ -14,7 +14,11 @@ std::vector<char32_t> decode_utf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    const int extra = c < 0x80         ? 0
+                      : (c >> 5) == 6  ? 1
+                      : (c >> 4) == 14 ? 2
+                      : (c >> 3) == 30 ? 3
+                                       : -1;
     char32_t cp = extra <= 0 ? c : c & (0x3F >> extra);
     bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
     for (int k = 1; ok && k <= extra; ++k) {
@@ -31,7 +35,8 @@ std::vector<char32_t> decode_utf8(std::string_view s) {
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& font_file) {
   std::ifstream in(font_file, std::ios::binary);
   if (!in) return nullptr;
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     return nullptr;
@@ -75,8 +80,8 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& font_fil
   for (std::size_t i = 0; i < codepoints.size(); ++i) {
     const stbtt_packedchar& p = packed[i];
     if (stbtt_FindGlyphIndex(&info, codepoints[i]) == 0 && codepoints[i] != 0xFFFD) continue;
-    atlas->glyphs_[static_cast<char32_t>(codepoints[i])] =
-        Glyph{p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * iw, p.y0 * ih, p.x1 * iw, p.y1 * ih, p.xadvance};
+    atlas->glyphs_[static_cast<char32_t>(codepoints[i])] = Glyph{
+        p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * iw, p.y0 * ih, p.x1 * iw, p.y1 * ih, p.xadvance};
   }
   return atlas;
 }
@@ -123,7 +128,8 @@ std::vector<GlyphQuad> FontAtlas::layout(std::string_view text, float pixel_size
       continue;
     }
     const float a = advance(c);
-    if (c != ' ' && width + a > rect.w && last_space != std::string_view::npos && last_space >= begin) {
+    if (c != ' ' && width + a > rect.w && last_space != std::string_view::npos &&
+        last_space >= begin) {
       lines.push_back({begin, last_space, width_at_space});
       begin = last_space + 1;
       width = 0;
@@ -152,8 +158,9 @@ std::vector<GlyphQuad> FontAtlas::layout(std::string_view text, float pixel_size
       const Glyph* g = glyph(chars[i]);
       if (!g) continue;
       if (chars[i] != ' ')
-        out.push_back({{pen + g->x0 * k, baseline + g->y0 * k, (g->x1 - g->x0) * k, (g->y1 - g->y0) * k},
-                       {g->u0, g->v0, g->u1, g->v1}});
+        out.push_back(
+            {{pen + g->x0 * k, baseline + g->y0 * k, (g->x1 - g->x0) * k, (g->y1 - g->y0) * k},
+             {g->u0, g->v0, g->u1, g->v1}});
       pen += g->advance * k;
     }
     baseline += line_h;

@@ -19,8 +19,8 @@ namespace dravoline {
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct GlyphQuad {
-  Rect rect;      // window pixels
-  Vec4 uv;        // u0, v0, u1, v1 in the atlas
+  Rect rect;  // window pixels
+  Vec4 uv;    // u0, v0, u1, v1 in the atlas
 };
 
 class FontAtlas {

@@ -17,21 +17,35 @@ std::string key_name(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>(k));
   if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(k - SDLK_F1 + 1);
   switch (k) {
-    case SDLK_SPACE: return "space";
+    case SDLK_SPACE:
+      return "space";
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "escape";  // the back key
-    case SDLK_RETURN: return "return";
-    case SDLK_TAB: return "tab";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_LSHIFT: return "left shift";
-    case SDLK_RSHIFT: return "right shift";
-    case SDLK_LCTRL: return "left ctrl";
-    case SDLK_RCTRL: return "right ctrl";
-    default: return {};
+    case SDLK_AC_BACK:
+      return "escape";  // the back key
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_LSHIFT:
+      return "left shift";
+    case SDLK_RSHIFT:
+      return "right shift";
+    case SDLK_LCTRL:
+      return "left ctrl";
+    case SDLK_RCTRL:
+      return "right ctrl";
+    default:
+      return {};
   }
 }
 
@@ -41,7 +55,9 @@ float dead_zone(float v, float zone) {
   return std::copysign((a - zone) / (1 - zone), v);
 }
 
-float axis_value(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
+float axis_value(Sint16 raw) {
+  return std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+}
 
 }  // namespace
 
@@ -82,17 +98,23 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vec2 at{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
-      const Vec2 d{e.tfinger.dx * static_cast<float>(width_), e.tfinger.dy * static_cast<float>(height_)};
+      const Vec2 at{e.tfinger.x * static_cast<float>(width_),
+                    e.tfinger.y * static_cast<float>(height_)};
+      const Vec2 d{e.tfinger.dx * static_cast<float>(width_),
+                   e.tfinger.dy * static_cast<float>(height_)};
       const auto id = static_cast<long long>(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN) pointer_down(id, at);
-      else if (e.type == SDL_FINGERMOTION) pointer_move(id, at, d);
-      else pointer_up(id, at);
+      if (e.type == SDL_FINGERDOWN)
+        pointer_down(id, at);
+      else if (e.type == SDL_FINGERMOTION)
+        pointer_move(id, at, d);
+      else
+        pointer_up(id, at);
       break;
     }
 
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_.push_back(c);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
@@ -105,10 +127,14 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERAXISMOTION: {
       const float v = axis_value(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) trigger_left_ = std::max(v, 0.0f);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger_right_ = std::max(v, 0.0f);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_x_ = dead_zone(v, kStickDeadZone);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) right_y_ = dead_zone(v, kStickDeadZone);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        trigger_left_ = std::max(v, 0.0f);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        trigger_right_ = std::max(v, 0.0f);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick_x_ = dead_zone(v, kStickDeadZone);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+        right_y_ = dead_zone(v, kStickDeadZone);
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -124,30 +150,44 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
 }
 
 void InputMapper::key(SDL_Keycode code, bool down) {
-  if (down) held_.insert(code);
-  else held_.erase(code);
+  if (down)
+    held_.insert(code);
+  else
+    held_.erase(code);
   const std::string name = key_name(code);
   if (name.empty()) return;
-  if (down) input_.press_key(name);
-  else input_.release_key(name);
+  if (down)
+    input_.press_key(name);
+  else
+    input_.release_key(name);
 }
 
 void InputMapper::controller_button(Uint8 button, bool down) {
   const char* name = nullptr;
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: name = "space"; break;  // handbrake
+    case SDL_CONTROLLER_BUTTON_A:
+      name = "space";
+      break;  // handbrake
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK: name = "escape"; break;
-    case SDL_CONTROLLER_BUTTON_START: name = "p"; break;
-    default: return;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      name = "escape";
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      name = "p";
+      break;
+    default:
+      return;
   }
-  if (down) input_.press_key(name);
-  else input_.release_key(name);
+  if (down)
+    input_.press_key(name);
+  else
+    input_.release_key(name);
 }
 
 void InputMapper::pointer_down(long long key, Vec2 window) {
   if (pointers_.count(key)) return;
-  if (ui_ && ui_->pointer_down(key == kMouseKey ? PointerTarget::kMouse : static_cast<int>(key), window)) {
+  if (ui_ &&
+      ui_->pointer_down(key == kMouseKey ? PointerTarget::kMouse : static_cast<int>(key), window)) {
     pointers_[key] = Pointer::ui;
     return;
   }
@@ -190,7 +230,9 @@ int InputMapper::free_touch_id() const {
 }
 
 void InputMapper::begin_frame() {
-  auto held = [&](SDL_Keycode a, SDL_Keycode b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
+  auto held = [&](SDL_Keycode a, SDL_Keycode b) {
+    return held_.count(a) || held_.count(b) ? 1.0f : 0.0f;
+  };
   const float kb_v = held(SDLK_w, SDLK_UP) - held(SDLK_s, SDLK_DOWN);
   const float kb_h = held(SDLK_d, SDLK_RIGHT) - held(SDLK_a, SDLK_LEFT);
   input_.set_axis("Vertical", std::clamp(kb_v + trigger_right_ - trigger_left_, -1.0f, 1.0f));
@@ -207,10 +249,14 @@ void InputMapper::begin_frame() {
     touch.id = t.id;
     touch.position = t.position;
     touch.delta = t.moved;
-    if (t.fresh) touch.phase = TouchPhase::began;
-    else if (t.lifted) touch.phase = TouchPhase::ended;
-    else if (t.moved != Vec2(0, 0)) touch.phase = TouchPhase::moved;
-    else touch.phase = TouchPhase::stationary;
+    if (t.fresh)
+      touch.phase = TouchPhase::began;
+    else if (t.lifted)
+      touch.phase = TouchPhase::ended;
+    else if (t.moved != Vec2(0, 0))
+      touch.phase = TouchPhase::moved;
+    else
+      touch.phase = TouchPhase::stationary;
     out.push_back(touch);
     if (!t.fresh && t.lifted) {
       it = touches_.erase(it);
@@ -234,7 +280,8 @@ void InputMapper::release_pointers() {
   for (auto& [k, p] : pointers_) {
     if (p == Pointer::touch) touches_.at(k).lifted = true;
     // Off every button: released without a click.
-    else ui_->pointer_up(k == kMouseKey ? PointerTarget::kMouse : static_cast<int>(k), {-1e6f, -1e6f});
+    else
+      ui_->pointer_up(k == kMouseKey ? PointerTarget::kMouse : static_cast<int>(k), {-1e6f, -1e6f});
   }
   pointers_.clear();
 }

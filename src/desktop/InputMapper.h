@@ -23,7 +23,7 @@ class InputMapper {
  public:
   enum class Action { none, toggle_fullscreen };
 
-  static constexpr float kMouseAxisScale = 0.1f;   // pixels → "Mouse X"/"Mouse Y" units
+  static constexpr float kMouseAxisScale = 0.1f;  // pixels → "Mouse X"/"Mouse Y" units
   static constexpr float kStickDeadZone = 0.15f;
 
   InputMapper(Input& input, PointerTarget* ui) : input_(input), ui_(ui) {}
@@ -48,7 +48,7 @@ class InputMapper {
  private:
   struct TrackedTouch {
     int id;
-    Vec2 position;   // y up
+    Vec2 position;  // y up
     Vec2 moved{0, 0};
     bool fresh = true;
     bool lifted = false;
@@ -60,7 +60,9 @@ class InputMapper {
   void pointer_move(long long key, Vec2 window, Vec2 delta);
   void pointer_up(long long key, Vec2 window);
   void controller_button(Uint8 button, bool down);
-  Vec2 to_touch_space(Vec2 window) const { return {window.x, static_cast<float>(height_) - window.y}; }
+  Vec2 to_touch_space(Vec2 window) const {
+    return {window.x, static_cast<float>(height_) - window.y};
+  }
   int free_touch_id() const;
 
   Input& input_;

@@ -81,7 +81,8 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
     if (root && o != root) {
       const GameObject* top = o;
       while (top->parent() != root) top = top->parent();
-      if (const Image* img = top->get_component<Image>(); img && img->enabled()) layer = top->path();
+      if (const Image* img = top->get_component<Image>(); img && img->enabled())
+        layer = top->path();
     }
     if (auto s = seen.find(o); s != seen.end()) {
       entries[s->second].control.pressable = entries[s->second].control.pressable || pressable;
@@ -107,17 +108,17 @@ LayoutReport check_layout(const UiLayout& layout, int width, int height,
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& a = entries[i];
     r.controls.push_back(a.control);
-    if (a.control.pressable &&
-        (a.control.rect.x < -kSlack || a.control.rect.y < -kSlack ||
-         a.control.rect.x + a.control.rect.w > fw + kSlack ||
-         a.control.rect.y + a.control.rect.h > fh + kSlack))
+    if (a.control.pressable && (a.control.rect.x < -kSlack || a.control.rect.y < -kSlack ||
+                                a.control.rect.x + a.control.rect.w > fw + kSlack ||
+                                a.control.rect.y + a.control.rect.h > fh + kSlack))
       r.outside.push_back(a.control.path);
     for (std::size_t j = i + 1; j < entries.size(); ++j) {
       const Entry& b = entries[j];
       // A panel is compared with its own controls, not with what lies under it.
       if (a.control.layer != b.control.layer) continue;
       if (element[i] && element[i] == element[j]) continue;  // parts of one element
-      if (a.object && b.object && (is_ancestor(a.object, b.object) || is_ancestor(b.object, a.object)))
+      if (a.object && b.object &&
+          (is_ancestor(a.object, b.object) || is_ancestor(b.object, a.object)))
         continue;  // a panel and what it holds
       if (overlap(a.control.rect, b.control.rect))
         r.overlaps.emplace_back(a.control.path, b.control.path);

@@ -55,10 +55,12 @@ MeshData plane() {
   const Vec3 up(0, 1, 0);
   for (int z = 0; z <= kCells; ++z)
     for (int x = 0; x <= kCells; ++x)
-      b.vertex({static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f}, up);
+      b.vertex({static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f},
+               up);
   auto at = [](int x, int z) { return static_cast<std::uint16_t>(z * (kCells + 1) + x); };
   for (int z = 0; z < kCells; ++z)
-    for (int x = 0; x < kCells; ++x) b.quad(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1), up);
+    for (int x = 0; x < kCells; ++x)
+      b.quad(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1), up);
   return std::move(b.data);
 }
 
@@ -149,12 +151,18 @@ MeshData sphere() {
 
 MeshData build_mesh(MeshShape shape) {
   switch (shape) {
-    case MeshShape::box: return box();
-    case MeshShape::cylinder: return cylinder(false);
-    case MeshShape::sphere: return sphere();
-    case MeshShape::plane: return plane();
-    case MeshShape::wheel: return wheel();
-    case MeshShape::cone: return cone();
+    case MeshShape::box:
+      return box();
+    case MeshShape::cylinder:
+      return cylinder(false);
+    case MeshShape::sphere:
+      return sphere();
+    case MeshShape::plane:
+      return plane();
+    case MeshShape::wheel:
+      return wheel();
+    case MeshShape::cone:
+      return cone();
   }
   return box();
 }

@@ -14,7 +14,8 @@ namespace dravoline {
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
-  float shade = 1;  // multiplies the colour: the tread and hub of a wheel differ so it visibly turns
+  float shade =
+      1;  // multiplies the colour: the tread and hub of a wheel differ so it visibly turns
 };
 
 struct MeshData {

@@ -15,7 +15,8 @@ std::optional<Rect> minimap_rect(const Engine& engine, const ScreenFit& fit) {
     if (const auto* canvas = holder->get_component<Canvas>(); canvas && !canvas->enabled())
       return std::nullopt;
     // A stretched rect is the whole screen, which is no placement for a map.
-    if (const auto* rt = holder->get_component<RectTransform>(); rt && !rt->stretch) ref = rt->reference_rect(fit.screen());
+    if (const auto* rt = holder->get_component<RectTransform>(); rt && !rt->stretch)
+      ref = rt->reference_rect(fit.screen());
   }
   return fit.to_window(ref);
 }

@@ -14,7 +14,8 @@ void Mixer::play(const void* source, Samples samples, float volume, bool loop, b
       if (v.source == source && !v.one_shot && v.fade_left < 0) v.fade_left = kFadeSamples;
   if (voices_.size() >= kMaxVoices) {
     // Make room by dropping the oldest voice (one-shots first).
-    auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.one_shot; });
+    auto victim =
+        std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.one_shot; });
     voices_.erase(victim != voices_.end() ? victim : voices_.begin());
   }
   voices_.push_back(Voice{source, std::move(samples), 0, volume, loop, one_shot, -1,
@@ -63,7 +64,8 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
     const float angle = (v.pan + 1) * 0.25f * 3.14159265f;
     const float left = channels == 2 ? std::cos(angle) * 1.41421356f : 1.0f;
     const float right = std::sin(angle) * 1.41421356f;
-    const float step = (v.target_volume - v.volume) / static_cast<float>(std::max<std::size_t>(frames, 1));
+    const float step =
+        (v.target_volume - v.volume) / static_cast<float>(std::max<std::size_t>(frames, 1));
     double sum_sq = 0;
     std::size_t i = 0;
     for (; i < frames; ++i) {
@@ -95,7 +97,8 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
       v.volume += step;
     }
     v.volume = v.target_volume;
-    v.level = frames > 0 ? static_cast<float>(std::sqrt(sum_sq / static_cast<double>(frames))) : 0.0f;
+    v.level =
+        frames > 0 ? static_cast<float>(std::sqrt(sum_sq / static_cast<double>(frames))) : 0.0f;
   }
   std::erase_if(voices_, [](const Voice& v) {
     return v.fade_left == 0 || (!v.loop && v.position >= static_cast<double>(v.samples->size()));

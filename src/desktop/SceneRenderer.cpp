@@ -46,7 +46,8 @@ SceneRenderer::SceneRenderer()
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -59,7 +60,8 @@ SceneRenderer::SceneRenderer()
                           reinterpret_cast<void*>(offsetof(MeshVertex, shade)));
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     m.index_count = static_cast<GLsizei>(data.indices.size());
 
@@ -84,10 +86,12 @@ SceneRenderer::SceneRenderer()
   glGenBuffers(1, &flare_instances_);
   glBindBuffer(GL_ARRAY_BUFFER, flare_instances_);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Flare), reinterpret_cast<void*>(offsetof(Flare, centre_size)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Flare),
+                        reinterpret_cast<void*>(offsetof(Flare, centre_size)));
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Flare), reinterpret_cast<void*>(offsetof(Flare, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Flare),
+                        reinterpret_cast<void*>(offsetof(Flare, color)));
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
   init_shadows();
@@ -112,8 +116,9 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::point_instances(std::size_t first) {
   const std::size_t base = first * sizeof(Instance);
   for (GLuint col = 0; col < 4; ++col)
-    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(Vec4)));
+    glVertexAttribPointer(
+        3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(Vec4)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -133,7 +138,8 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
   // A lit flare also lights the lamp it sits on.
   float glow = 0;
   for (const auto& c : o.components())
-    if (const auto* f = dynamic_cast<const LensFlare*>(c.get()); f && f->is_active_and_enabled() && f->brightness > 0) {
+    if (const auto* f = dynamic_cast<const LensFlare*>(c.get());
+        f && f->is_active_and_enabled() && f->brightness > 0) {
       glow = std::max(glow, f->brightness);
       flares_.push_back({Vec4(Vec3(world[3]), f->radius * f->brightness), f->color});
     }
@@ -141,14 +147,18 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
     const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
     if (!mr || !mr->is_active_and_enabled()) continue;
     const glm::mat4 model = glm::scale(glm::translate(world, mr->offset), mr->size);
-    const float r2 = glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+    const float r2 = glm::dot(Vec3(model[0]), Vec3(model[0])) +
+                     glm::dot(Vec3(model[1]), Vec3(model[1])) +
                      glm::dot(Vec3(model[2]), Vec3(model[2]));
     // The shapes span −0.5…0.5 on each axis, except the plane, which is flat.
     const float half_y = 0.5f * (std::abs(model[0].y) + std::abs(model[2].y) +
                                  (mr->shape == MeshShape::plane ? 0.0f : std::abs(model[1].y)));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
-        {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)}, Vec3(model[3]), 0.5f * std::sqrt(r2),
-         model[3].y + half_y, mr->color.w < 0.999f,
+        {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)},
+         Vec3(model[3]),
+         0.5f * std::sqrt(r2),
+         model[3].y + half_y,
+         mr->color.w < 0.999f,
          // Flat things lie on what they would shade.
          mr->cast_shadow && mr->shape != MeshShape::plane});
   }
@@ -174,10 +184,13 @@ void SceneRenderer::upload(const View& view) {
       }
       // Near opaque things first; see-through things far first, so that they blend over each
       // other properly. The ground is ordered across shapes below.
-      if (kind == transparent) std::sort(order_.begin(), order_.end(), std::greater<>());
-      else if (kind == opaque) std::sort(order_.begin(), order_.end());
+      if (kind == transparent)
+        std::sort(order_.begin(), order_.end(), std::greater<>());
+      else if (kind == opaque)
+        std::sort(order_.begin(), order_.end());
       for (auto& [d, i] : order_) {
-        if (kind == ground) ground_.push_back({items[i].top, s, static_cast<GLsizei>(scratch_.size())});
+        if (kind == ground)
+          ground_.push_back({items[i].top, s, static_cast<GLsizei>(scratch_.size())});
         scratch_.push_back(items[i].instance);
       }
       const auto n = static_cast<GLsizei>(order_.size());
@@ -197,7 +210,8 @@ GLsizei SceneRenderer::append_instances(Mesh& m) {
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   if (m.used + scratch_.size() > m.capacity) {
     m.capacity = std::max<std::size_t>({2 * m.capacity, m.used + scratch_.size(), 64});
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     m.used = 0;
   }
   glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m.used * sizeof(Instance)),
@@ -301,7 +315,8 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   drawn_ = 0;
   flares_drawn_ = 0;
   glViewport(0, 0, width, height);
-  glClearColor(scene_shaders::kSkyColor[0], scene_shaders::kSkyColor[1], scene_shaders::kSkyColor[2], 1);
+  glClearColor(scene_shaders::kSkyColor[0], scene_shaders::kSkyColor[1],
+               scene_shaders::kSkyColor[2], 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const Camera* camera = nullptr;
@@ -315,8 +330,10 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   const GameObject& co = camera->object();
   const Vec3 eye = co.position();
   const Quat rotation = co.rotation();
-  const glm::mat4 view = glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1), -eye);
-  const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  const glm::mat4 view =
+      glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1), -eye);
+  const float aspect =
+      static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera->field_of_view), aspect,
                                                camera->near_clip, camera->far_clip);
   const View v{proj * view, eye, 0.0025f, rotation * Vec3(1, 0, 0), rotation * Vec3(0, 1, 0)};

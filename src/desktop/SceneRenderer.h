@@ -32,9 +32,9 @@ class GameObject;
 
 class SceneRenderer {
  public:
-  static constexpr float kMinimapSpan = 120;  // metres across the minimap
+  static constexpr float kMinimapSpan = 120;   // metres across the minimap
   static constexpr int kShadowMapSize = 1024;  // texels a side
-  static constexpr float kShadowSpan = 110;     // metres across the shadow map
+  static constexpr float kShadowSpan = 110;    // metres across the shadow map
 
   SceneRenderer();
   ~SceneRenderer();
@@ -120,7 +120,7 @@ class SceneRenderer {
   void bind_shadows(const GlProgram& program, bool on) const;
 
   std::array<Mesh, 6> meshes_;
-  std::array<std::vector<Item>, 6> items_;   // by shape
+  std::array<std::vector<Item>, 6> items_;  // by shape
   std::array<Range, 6> ranges_;
   std::vector<Flare> flares_, scratch_flares_;
   std::vector<Instance> scratch_;

@@ -5,40 +5,41 @@
 
 namespace dravoline::scene_shaders {
 
-#define DRAVOLINE_SCENE_INPUTS                                               \
-  "layout(location = 0) in vec3 a_position;\n"                               \
-  "layout(location = 1) in vec3 a_normal;\n"                                 \
-  "layout(location = 2) in float a_shade;\n"                                 \
-  "layout(location = 3) in vec4 i_col0;\n"                                   \
-  "layout(location = 4) in vec4 i_col1;\n"                                   \
-  "layout(location = 5) in vec4 i_col2;\n"                                   \
-  "layout(location = 6) in vec4 i_col3;\n"                                   \
-  "layout(location = 7) in vec4 i_color;\n"                                  \
-  "layout(location = 8) in float i_emission;\n"                              \
-  "uniform mat4 u_view_proj;\n"                                              \
-  "vec3 world_normal(mat4 m, vec3 n) {\n"                                    \
+#define DRAVOLINE_SCENE_INPUTS                                                                    \
+  "layout(location = 0) in vec3 a_position;\n"                                                    \
+  "layout(location = 1) in vec3 a_normal;\n"                                                      \
+  "layout(location = 2) in float a_shade;\n"                                                      \
+  "layout(location = 3) in vec4 i_col0;\n"                                                        \
+  "layout(location = 4) in vec4 i_col1;\n"                                                        \
+  "layout(location = 5) in vec4 i_col2;\n"                                                        \
+  "layout(location = 6) in vec4 i_col3;\n"                                                        \
+  "layout(location = 7) in vec4 i_color;\n"                                                       \
+  "layout(location = 8) in float i_emission;\n"                                                   \
+  "uniform mat4 u_view_proj;\n"                                                                   \
+  "vec3 world_normal(mat4 m, vec3 n) {\n"                                                         \
   "  vec3 s = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));\n" \
-  "  return normalize(mat3(m) * (n / max(s, vec3(1e-8))));\n"                \
+  "  return normalize(mat3(m) * (n / max(s, vec3(1e-8))));\n"                                     \
   "}\n"
 
-#define DRAVOLINE_SCENE_LIGHTING                                             \
-  "uniform vec3 u_light_dir;\n"                                              \
-  "uniform vec3 u_eye;\n"                                                    \
-  "uniform float u_fog_density;\n"                                           \
-  "const vec3 kLight = vec3(1.0, 0.96, 0.88);\n"                             \
-  "const vec3 kSky = vec3(0.42, 0.48, 0.58);\n"                              \
-  "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                           \
-  "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                              \
+#define DRAVOLINE_SCENE_LIGHTING                                                                 \
+  "uniform vec3 u_light_dir;\n"                                                                  \
+  "uniform vec3 u_eye;\n"                                                                        \
+  "uniform float u_fog_density;\n"                                                               \
+  "const vec3 kLight = vec3(1.0, 0.96, 0.88);\n"                                                 \
+  "const vec3 kSky = vec3(0.42, 0.48, 0.58);\n"                                                  \
+  "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                                               \
+  "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                                                  \
   "vec3 half_vector(vec3 world) { return normalize(normalize(u_eye - world) + u_light_dir); }\n" \
-  "vec3 shade_sun(vec3 albedo, vec3 n, vec3 h, float emission, float sun) {\n" \
-  "  float diffuse = max(dot(n, u_light_dir), 0.0) * sun;\n"                 \
-  "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                  \
-  "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n" \
-  "  float specular = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"              \
-  "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * specular;\n"    \
-  "  return mix(lit, albedo * (1.0 + emission), emission);\n"                \
-  "}\n"                                                                      \
-  "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) { return shade_sun(albedo, n, h, emission, 1.0); }\n" \
+  "vec3 shade_sun(vec3 albedo, vec3 n, vec3 h, float emission, float sun) {\n"                   \
+  "  float diffuse = max(dot(n, u_light_dir), 0.0) * sun;\n"                                     \
+  "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                                      \
+  "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n"                \
+  "  float specular = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"                               \
+  "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * specular;\n"                    \
+  "  return mix(lit, albedo * (1.0 + emission), emission);\n"                                    \
+  "}\n"                                                                                          \
+  "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) { return shade_sun(albedo, n, h, "    \
+  "emission, 1.0); }\n"                                                                          \
   "float fog(vec3 world) { return 1.0 - exp(-distance(world, u_eye) * u_fog_density); }\n"
 
 inline constexpr const char* kVertexLitVs =
@@ -48,7 +49,8 @@ inline constexpr const char* kVertexLitVs =
     "void main() {\n"
     "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
     "  vec4 w = m * vec4(a_position, 1.0);\n"
-    "  v_color = vec4(shade(i_color.rgb * a_shade, world_normal(m, a_normal), half_vector(w.xyz), i_emission),\n"
+    "  v_color = vec4(shade(i_color.rgb * a_shade, world_normal(m, a_normal), half_vector(w.xyz), "
+    "i_emission),\n"
     "                 i_color.a);\n"
     "  v_fog = fog(w.xyz);\n"
     "  gl_Position = u_view_proj * w;\n"
@@ -67,11 +69,11 @@ inline constexpr const char* kVertexLitFs =
 // Boxes and planes are faceted: each face has one normal and one colour, so the faceted variant
 // takes them from a face's vertex instead of interpolating (and renormalising) them at every
 // pixel, which a software rasteriser pays for; it lights the same.
-#define DRAVOLINE_FORWARD_VARIANT                                            \
-  "#ifdef FACETED\n"                                                         \
-  "#define FACE flat\n"                                                      \
-  "#else\n"                                                                  \
-  "#define FACE\n"                                                           \
+#define DRAVOLINE_FORWARD_VARIANT \
+  "#ifdef FACETED\n"              \
+  "#define FACE flat\n"           \
+  "#else\n"                       \
+  "#define FACE\n"                \
   "#endif\n"
 
 inline constexpr const char* kForwardVs =
@@ -99,8 +101,7 @@ inline constexpr const char* kForwardVs =
     "  gl_Position = u_view_proj * w;\n"
     "}\n";
 
-inline constexpr const char* kForwardFs =
-    DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SCENE_LIGHTING
+inline constexpr const char* kForwardFs = DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SCENE_LIGHTING
     "in vec3 v_half;\n"
     "in vec3 v_world;\n"
     "FACE in vec3 v_normal;\n"
@@ -117,7 +118,8 @@ inline constexpr const char* kForwardFs =
     "#else\n"
     "  vec3 n = normalize(v_normal);\n"
     "#endif\n"
-    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, texture(u_shadow_map, v_shadow));\n"
+    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, texture(u_shadow_map, "
+    "v_shadow));\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
     "}\n";
 
@@ -144,7 +146,8 @@ inline constexpr const char* kFlareVs =
     "  float s = i_centre_size.w;\n"
     "  float d = distance(c, u_eye);\n"
     "  vec3 towards_eye = d > 1e-4 ? (u_eye - c) / d : vec3(0.0);\n"
-    "  vec3 p = c + towards_eye * min(s, d * 0.5) + (u_right * a_corner.x + u_up * a_corner.y) * s;\n"
+    "  vec3 p = c + towards_eye * min(s, d * 0.5) + (u_right * a_corner.x + u_up * a_corner.y) * "
+    "s;\n"
     "  v_corner = a_corner;\n"
     "  v_color = i_color.rgb * i_color.a * exp(-d * u_fog_density);\n"
     "  gl_Position = u_view_proj * vec4(p, 1.0);\n"

@@ -15,16 +15,16 @@ namespace dravoline {
 
 namespace {
 
-constexpr float kSunDistance = 200;   // m from the map's middle to the sun's eye
-constexpr GLint kShadowUnit = 1;      // texture unit of the map
+constexpr float kSunDistance = 200;  // m from the map's middle to the sun's eye
+constexpr GLint kShadowUnit = 1;     // texture unit of the map
 
 }  // namespace
 
 void SceneRenderer::init_shadows() {
   glGenTextures(1, &shadow_map_);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -46,7 +46,8 @@ void SceneRenderer::init_shadows() {
 
 void SceneRenderer::bind_shadows(const GlProgram& program, bool on) const {
   // Without a map this frame, every point is put off the map, on its border (always lit).
-  static const glm::mat4 kNoShadow = glm::translate(glm::mat4(1), Vec3(-1, -1, 2)) * glm::scale(glm::mat4(1), Vec3(0));
+  static const glm::mat4 kNoShadow =
+      glm::translate(glm::mat4(1), Vec3(-1, -1, 2)) * glm::scale(glm::mat4(1), Vec3(0));
   glUniform1i(program.uniform("u_shadow_map"), kShadowUnit);
   glUniformMatrix4fv(program.uniform("u_shadow_matrix"), 1, GL_FALSE,
                      glm::value_ptr(on ? shadow_matrix_ : kNoShadow));
@@ -70,11 +71,13 @@ void SceneRenderer::render_shadow_map(const View& view) {
   centre.x = std::floor(centre.x / texel) * texel;
   centre.y = std::floor(centre.y / texel) * texel;
   const float half = kShadowSpan * 0.5f;
-  const glm::mat4 sun_proj = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
-                                             centre.z - kSunDistance, centre.z + kSunDistance);
+  const glm::mat4 sun_proj =
+      glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                      centre.z - kSunDistance, centre.z + kSunDistance);
   const glm::mat4 sun_view_proj = sun_proj * sun_view;
   // Clip space to the map's 0…1 texture and depth range.
-  const glm::mat4 to_texture = glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+  const glm::mat4 to_texture =
+      glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
   shadow_matrix_ = to_texture * sun_view_proj;
 
   // The casters inside the sun's box, appended to each shape's instance buffer as the views are.
@@ -83,7 +86,8 @@ void SceneRenderer::render_shadow_map(const View& view) {
     shadow_ranges_[s] = {};
     scratch_.clear();
     for (const Item& it : items_[s])
-      if (it.casts && !it.transparent && it.radius <= kGroundRadius && in_frustum(planes, it.centre, it.radius))
+      if (it.casts && !it.transparent && it.radius <= kGroundRadius &&
+          in_frustum(planes, it.centre, it.radius))
         scratch_.push_back(it.instance);
     if (scratch_.empty()) continue;
     shadow_ranges_[s].base = append_instances(meshes_[s]);
@@ -106,7 +110,8 @@ void SceneRenderer::render_shadow_map(const View& view) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   shadow_depth_.use();
-  glUniformMatrix4fv(shadow_depth_.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(sun_view_proj));
+  glUniformMatrix4fv(shadow_depth_.uniform("u_view_proj"), 1, GL_FALSE,
+                     glm::value_ptr(sun_view_proj));
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
     const Range& r = shadow_ranges_[s];
     if (r.opaque <= 0) continue;

@@ -25,10 +25,10 @@ struct ScreenFit {
     return {x + reference.x * scale, y + reference.y * scale, reference.w * scale,
             reference.h * scale};
   }
-  Vec2 to_window(Vec2 reference) const { return {x + reference.x * scale, y + reference.y * scale}; }
-  Vec2 to_reference(Vec2 window) const {
-    return {(window.x - x) / scale, (window.y - y) / scale};
+  Vec2 to_window(Vec2 reference) const {
+    return {x + reference.x * scale, y + reference.y * scale};
   }
+  Vec2 to_reference(Vec2 window) const { return {(window.x - x) / scale, (window.y - y) / scale}; }
 };
 
 inline bool contains(const Rect& r, Vec2 p) {

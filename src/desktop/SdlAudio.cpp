@@ -40,7 +40,7 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
   audio->mixer().mix_stereo(reinterpret_cast<float*>(stream),
-                           static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+                            static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 }  // namespace dravoline

@@ -54,10 +54,12 @@ void UiInteraction::update_press_areas(const Engine& engine) {
     return std::find(layout_.press_areas().begin(), layout_.press_areas().end(), a) !=
            layout_.press_areas().end();
   };
-  if (std::any_of(held_areas_.begin(), held_areas_.end(), [&](const PressArea* a) { return !shown(a); })) {
+  if (std::any_of(held_areas_.begin(), held_areas_.end(),
+                  [&](const PressArea* a) { return !shown(a); })) {
     for (GameObject* o : engine.all_objects())
-      if (auto* a = o->get_component<PressArea>(); a && !shown(a) &&
-                                                   std::find(held_areas_.begin(), held_areas_.end(), a) != held_areas_.end())
+      if (auto* a = o->get_component<PressArea>();
+          a && !shown(a) &&
+          std::find(held_areas_.begin(), held_areas_.end(), a) != held_areas_.end())
         a->pressed = false;
   }
   held_areas_ = std::move(held);

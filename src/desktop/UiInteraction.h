@@ -28,7 +28,10 @@ class UiInteraction : public PointerTarget {
   bool pointer_down(int pointer, Vec2 window) override;
   void pointer_up(int pointer, Vec2 window) override;
   void pointer_moved(int pointer, Vec2 window) override;
-  void mouse_moved(Vec2 window) override { mouse_ = window; has_mouse_ = true; }
+  void mouse_moved(Vec2 window) override {
+    mouse_ = window;
+    has_mouse_ = true;
+  }
   void mouse_left() { has_mouse_ = false; }
 
   // Stored buttons are only compared with buttons of the current layout, never followed, so a
@@ -44,8 +47,9 @@ class UiInteraction : public PointerTarget {
  private:
   const UiLayout& layout_;
   std::map<int, const Button*> pressed_;
-  std::map<int, Vec2> pad_pointers_;        // pointers that went down on a press area, where they are
-  std::vector<const PressArea*> held_areas_;  // pressed by the last update; compared, never followed
+  std::map<int, Vec2> pad_pointers_;  // pointers that went down on a press area, where they are
+  std::vector<const PressArea*>
+      held_areas_;  // pressed by the last update; compared, never followed
   Vec2 mouse_{0, 0};
   bool has_mouse_ = false;
 };

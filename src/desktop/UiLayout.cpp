@@ -58,8 +58,10 @@ void UiLayout::walk(const GameObject& o, const Rect& parent_rect, const ScreenFi
   base.button = live<Button>(o);
   PressArea* press = live<PressArea>(o);
   base.press_area = press;
-  if (rt) base.pivot = {rect.x + rt->pivot.x * rect.w, rect.y + rt->pivot.y * rect.h};
-  else base.pivot = {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  if (rt)
+    base.pivot = {rect.x + rt->pivot.x * rect.w, rect.y + rt->pivot.y * rect.h};
+  else
+    base.pivot = {rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
 
   if (o.get_component<ModalPanel>()) {
     // The last one drawn is the one on top.
@@ -114,7 +116,11 @@ T* UiLayout::nearest_at(Vec2 window) const {
   return nullptr;
 }
 
-Button* UiLayout::button_at(Vec2 window) const { return nearest_at<Button>(window); }
-PressArea* UiLayout::press_area_at(Vec2 window) const { return nearest_at<PressArea>(window); }
+Button* UiLayout::button_at(Vec2 window) const {
+  return nearest_at<Button>(window);
+}
+PressArea* UiLayout::press_area_at(Vec2 window) const {
+  return nearest_at<PressArea>(window);
+}
 
 }  // namespace dravoline

@@ -21,15 +21,15 @@ class Text;
 struct UiItem {
   enum class Kind { image, raw_image, text };
   Kind kind = Kind::image;
-  Rect rect;              // window pixels, y down
-  Vec2 pivot{0, 0};       // window pixels: the centre of rotation
-  float rotation = 0;     // degrees, counter-clockwise on screen
-  float scale = 1;        // reference pixels → window pixels (font sizes, corner radii)
+  Rect rect;           // window pixels, y down
+  Vec2 pivot{0, 0};    // window pixels: the centre of rotation
+  float rotation = 0;  // degrees, counter-clockwise on screen
+  float scale = 1;     // reference pixels → window pixels (font sizes, corner radii)
   const GameObject* object = nullptr;
   const Image* image = nullptr;
   const RawImage* raw_image = nullptr;
   const Text* text = nullptr;
-  const Button* button = nullptr;  // a button on the same object (for its hover/press tint)
+  const Button* button = nullptr;         // a button on the same object (for its hover/press tint)
   const PressArea* press_area = nullptr;  // a press area on the same object (shown held)
   bool dimmed = false;  // under the top modal panel: drawn inactive, takes no pointer
 };

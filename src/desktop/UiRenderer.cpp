@@ -16,7 +16,7 @@ namespace dravoline {
 
 namespace {
 
-constexpr float kPanelRadius = 12;      // reference pixels
+constexpr float kPanelRadius = 12;        // reference pixels
 constexpr long kTextureKeepFrames = 120;  // an unused raw-image texture is freed after this
 
 Vec4 tinted(Vec4 c, const UiInteraction* ui, const Button* b) {
@@ -24,11 +24,13 @@ Vec4 tinted(Vec4 c, const UiInteraction* ui, const Button* b) {
   if (!b->interactable) return {c.x * 0.8f, c.y * 0.8f, c.z * 0.8f, c.w * 0.5f};
   if (!ui) return c;
   switch (ui->state(b)) {
-    case UiInteraction::State::pressed: return {c.x * 0.75f, c.y * 0.75f, c.z * 0.75f, c.w};
+    case UiInteraction::State::pressed:
+      return {c.x * 0.75f, c.y * 0.75f, c.z * 0.75f, c.w};
     case UiInteraction::State::hovered:
       return {std::min(1.0f, c.x * 1.15f + 0.04f), std::min(1.0f, c.y * 1.15f + 0.04f),
               std::min(1.0f, c.z * 1.15f + 0.04f), c.w};
-    case UiInteraction::State::normal: break;
+    case UiInteraction::State::normal:
+      break;
   }
   return c;
 }
@@ -63,7 +65,8 @@ std::optional<Vec4> UiRenderer::opaque_cover(const UiLayout& layout, int width, 
     if (it.kind != UiItem::Kind::image) continue;
     const Image& img = *it.image;
     const Shape shape = shape_for_sprite(img.sprite);
-    const bool full = it.rect.x <= 0 && it.rect.y <= 0 && it.rect.x + it.rect.w >= static_cast<float>(width) &&
+    const bool full = it.rect.x <= 0 && it.rect.y <= 0 &&
+                      it.rect.x + it.rect.w >= static_cast<float>(width) &&
                       it.rect.y + it.rect.h >= static_cast<float>(height);
     if (full && (shape == rect || shape == panel) && img.color.w >= 1.0f && it.rotation == 0 &&
         (img.fill == ImageFill::none || img.fill_amount() >= 1.0f))
@@ -72,10 +75,9 @@ std::optional<Vec4> UiRenderer::opaque_cover(const UiLayout& layout, int width, 
   return cover;
 }
 
-UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
-    : font_(std::move(font)) {
-  const char* const heads[kVariants] = {ui_shaders::kFsPlain, ui_shaders::kFsGlyph, ui_shaders::kFsPicture,
-                                        ui_shaders::kFsAny};
+UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font) : font_(std::move(font)) {
+  const char* const heads[kVariants] = {ui_shaders::kFsPlain, ui_shaders::kFsGlyph,
+                                        ui_shaders::kFsPicture, ui_shaders::kFsAny};
   for (int v = 0; v < kVariants; ++v)
     programs_[static_cast<std::size_t>(v)] =
         GlProgram(ui_shaders::kVs, (std::string(heads[v]) + ui_shaders::kFsBody).c_str());
@@ -85,7 +87,8 @@ UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   auto attrib = [](GLuint index, GLint n, std::size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offset));
   };
   attrib(0, 2, offsetof(Vertex, x));
   attrib(1, 2, offsetof(Vertex, u));
@@ -94,7 +97,8 @@ UiRenderer::UiRenderer(std::unique_ptr<FontAtlas> font)
   attrib(4, 4, offsetof(Vertex, params));
   glBindVertexArray(0);
 
-  if (font_) atlas_ = make_texture(GL_R8, font_->width(), font_->height(), GL_RED, font_->pixels().data());
+  if (font_)
+    atlas_ = make_texture(GL_R8, font_->width(), font_->height(), GL_RED, font_->pixels().data());
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = make_texture(GL_RGBA8, 1, 1, GL_RGBA, white);
   if (!atlas_) atlas_ = make_texture(GL_R8, 1, 1, GL_RED, white);
@@ -155,10 +159,14 @@ UiRenderer::Variant UiRenderer::variant_for(float shape, float fill) {
   switch (s) {
     case rect:
     case panel:
-    case circle: return plain;
-    case glyph: return text;
-    case picture: return raw;
-    default: return any;
+    case circle:
+      return plain;
+    case glyph:
+      return text;
+    case picture:
+      return raw;
+    default:
+      return any;
   }
 }
 
@@ -171,7 +179,8 @@ void UiRenderer::flush() {
   // reallocated for every batch costs fresh memory (page faults) every time.
   if (used_ + batch_.size() > capacity_) {
     capacity_ = std::max(2 * capacity_, used_ + batch_.size());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
     used_ = 0;
   }
   glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(used_ * sizeof(Vertex)),
@@ -196,7 +205,8 @@ GLuint UiRenderer::texture_for(const TextureRef& t) {
     return white_;
   CachedTexture& c = textures_[t.get()];
   // A different texture at a freed one's address is a new picture: compare owners, not addresses.
-  const bool same = c.id && !c.source.owner_before(t) && !t.owner_before(c.source) && !c.source.expired();
+  const bool same =
+      c.id && !c.source.owner_before(t) && !t.owner_before(c.source) && !c.source.expired();
   if (!same) {
     flush();
     if (c.id) glDeleteTextures(1, &c.id);
@@ -212,8 +222,8 @@ GLuint UiRenderer::texture_for(const TextureRef& t) {
   return c.id;
 }
 
-void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Vec4& uv, const Vec4& color,
-                      const Vec4& params) {
+void UiRenderer::quad(const Rect& r, const Vec2& pivot, float rotation, const Vec4& uv,
+                      const Vec4& color, const Vec4& params) {
   Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
   if (rotation != 0) {
     // Counter-clockwise on screen, whose y points down.
@@ -260,17 +270,23 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
     // A veil between the top modal panel and what it covers: what lies under it reads as out of
     // reach, and its buttons show no hover.
     if (i == layout.modal_start() && i > 0)
-      draw_shape(rect, {0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 0.55f}, 0, 0);
+      draw_shape(rect, {0, 0, static_cast<float>(width_), static_cast<float>(height_)},
+                 {0, 0, 0, 0.55f}, 0, 0);
     const UiInteraction* ui = it.dimmed ? nullptr : interaction;
     switch (it.kind) {
       case UiItem::Kind::image: {
         const Image& img = *it.image;
         const Shape shape = shape_for_sprite(img.sprite);
-        const float fill = img.fill == ImageFill::horizontal ? 1.0f : img.fill == ImageFill::radial ? 2.0f : 0.0f;
-        const float radius = std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
+        const float fill = img.fill == ImageFill::horizontal ? 1.0f
+                           : img.fill == ImageFill::radial   ? 2.0f
+                                                             : 0.0f;
+        const float radius =
+            std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
         Vec4 color = tinted(img.color, ui, it.button);
-        if (it.press_area && it.press_area->pressed) color.w = std::min(1.0f, color.w + 0.3f);  // a held pad firms up
-        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, color, {static_cast<float>(shape), fill, img.fill_amount(), radius});
+        if (it.press_area && it.press_area->pressed)
+          color.w = std::min(1.0f, color.w + 0.3f);  // a held pad firms up
+        quad(it.rect, it.pivot, it.rotation, {0, 0, 1, 1}, color,
+             {static_cast<float>(shape), fill, img.fill_amount(), radius});
         break;
       }
       case UiItem::Kind::raw_image: {

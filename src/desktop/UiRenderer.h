@@ -54,8 +54,8 @@ class UiRenderer {
   struct Vertex {
     float x, y, u, v;
     Vec4 color;
-    float w, h;     // rect size in pixels, for the shape's distance field
-    Vec4 params;    // shape, fill kind, fill amount, corner radius
+    float w, h;   // rect size in pixels, for the shape's distance field
+    Vec4 params;  // shape, fill kind, fill amount, corner radius
   };
   struct CachedTexture {
     std::weak_ptr<const Texture> source;

@@ -17,7 +17,8 @@ bool is_openable_url(std::string_view url) {
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string_view rest = url.substr(colon + 1);
-  const bool web = (scheme == "http" || scheme == "https") && rest.starts_with("//") && rest.size() > 2;
+  const bool web =
+      (scheme == "http" || scheme == "https") && rest.starts_with("//") && rest.size() > 2;
   const bool store = scheme == "market" && rest.size() > 2;
   if (!web && !store) return false;
   return std::none_of(url.begin(), url.end(), [](char ch) {

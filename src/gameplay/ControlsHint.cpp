@@ -13,7 +13,8 @@ void ControlsHint::start() {
 }
 
 void ControlsHint::update() {
-  CarController* car = canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  CarController* car =
+      canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
   if (!car) return;
   const Vec3 p = car->object().position();
   // Metres driven on the ground; a teleport (a respawn) is no driving.

@@ -103,9 +103,9 @@ void canvas_handler::offANimator() {
   }
   if (!credited) return;
   auto& prefs = engine().prefs();
-  prefs.set_int(keys::kDriftCount,
-                keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault),
-                                     points));
+  prefs.set_int(
+      keys::kDriftCount,
+      keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault), points));
   Total_Drift_forall->text =
       std::to_string(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault));
   if (CalculateDriftForMissionBool) {

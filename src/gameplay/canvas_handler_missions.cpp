@@ -173,9 +173,9 @@ void canvas_handler::Mission_Completed_Fn(int stars_won) {
 
   auto& prefs = engine().prefs();
   const int reward = 200 * stars_won;
-  prefs.set_int(keys::kDriftCount,
-                keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault),
-                                     reward));
+  prefs.set_int(
+      keys::kDriftCount,
+      keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault), reward));
   Total_Drift_forall->text =
       std::to_string(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault));
   cash_on_MC->text = "You won " + std::to_string(reward);

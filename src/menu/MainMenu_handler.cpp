@@ -285,9 +285,8 @@ void MainMenu_handler::WatchVideoAd() {
 void MainMenu_handler::Reward() {
   auto& prefs = engine().prefs();
   prefs.set_int(keys::kTotalWatchedVideos,
-                keys::saturating_add(prefs.get_int(keys::kTotalWatchedVideos,
-                                                   keys::kTotalWatchedVideosDefault),
-                                     1));
+                keys::saturating_add(
+                    prefs.get_int(keys::kTotalWatchedVideos, keys::kTotalWatchedVideosDefault), 1));
   Vehical_lock();
 }
 

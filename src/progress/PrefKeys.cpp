@@ -15,8 +15,8 @@ std::string with_number(std::string_view prefix, int n) {
 
 int saturating_add(int a, int b) {
   const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string buy_car_key(int carIndex) {

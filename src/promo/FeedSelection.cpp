@@ -1,8 +1,8 @@
 #include "promo/FeedSelection.h"
 
 #include <algorithm>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 
 namespace dravoline::promo {
@@ -15,7 +15,9 @@ const std::string* string_member(const nlohmann::json& o, const char* key) {
 }
 
 std::string_view trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
@@ -108,9 +110,8 @@ std::string_view game_key(std::string_view adurl) {
   const auto first = adurl.find('=');
   if (first == std::string_view::npos) return adurl;
   const auto second = adurl.find('=', first + 1);
-  std::string_view key = adurl.substr(first + 1, second == std::string_view::npos
-                                                     ? std::string_view::npos
-                                                     : second - first - 1);
+  std::string_view key = adurl.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
   return key.empty() ? adurl : key;
 }
 

@@ -43,8 +43,8 @@ std::string JarLoader::GetPackageList(Engine& engine, const std::string& searchS
   std::string output;
   if (JavaClass && ActivityContext) {
     DebugLog(engine, "About to get package list, here we go!");
-    android::Value v =
-        android::bridge().call_static(*JavaClass, "GetPackageList", {*ActivityContext, searchString});
+    android::Value v = android::bridge().call_static(*JavaClass, "GetPackageList",
+                                                     {*ActivityContext, searchString});
     // A null answer from the Android side reads as an empty list.
     if (auto* s = std::get_if<std::string>(&v)) output = *s;
   } else {

@@ -115,8 +115,9 @@ void Vrel_Manager::log_skipped(const std::string& url, int skipped) {
 }
 
 Routine Vrel_Manager::FetchMainBanners(std::vector<bool> SkipInstalledCheck) {
-  DebugLog(std::string("Fetching main banners..") +
-           (SkipInstalledCheck.empty() ? "" : "(This is a re-run to include apps already installed)"));
+  DebugLog(
+      std::string("Fetching main banners..") +
+      (SkipInstalledCheck.empty() ? "" : "(This is a re-run to include apps already installed)"));
   if (!MainRootNode) {
     net::Fetcher* fetcher = net::Fetcher::of(engine());
     if (!fetcher) co_return;
@@ -136,7 +137,9 @@ Routine Vrel_Manager::FetchMainBanners(std::vector<bool> SkipInstalledCheck) {
   rules.installed = &_InstalledApps;
   rules.remember = {isAd1, isAd2, isAd3, isAd4, isAd5};
   PrefsStore* prefs = engine().has_prefs() ? &engine().prefs() : nullptr;
-  rules.read_slot = [prefs](int s) { return prefs ? prefs->get_int(progress::ad_slot_key(s), 0) : 0; };
+  rules.read_slot = [prefs](int s) {
+    return prefs ? prefs->get_int(progress::ad_slot_key(s), 0) : 0;
+  };
   rules.write_slot = [prefs](int s, int v) {
     if (prefs) prefs->set_int(progress::ad_slot_key(s), v);
   };
@@ -153,9 +156,8 @@ Routine Vrel_Manager::FetchMainBanners(std::vector<bool> SkipInstalledCheck) {
   for (std::size_t i = 0; i < Main_BannerImageURLs.size(); ++i) {
     Main_BannerTextures.push_back(blank_texture());
     const int screen = static_cast<int>(i) + 1;
-    if (!includedScreenIDs.empty() &&
-        std::find(includedScreenIDs.begin(), includedScreenIDs.end(), screen) ==
-            includedScreenIDs.end())
+    if (!includedScreenIDs.empty() && std::find(includedScreenIDs.begin(), includedScreenIDs.end(),
+                                                screen) == includedScreenIDs.end())
       continue;
     // A screen without a banner keeps its place with no texture.
     if (Main_BannerImageURLs[i].empty()) {
@@ -338,8 +340,8 @@ Routine Vrel_Manager::image_step(std::string address, bool backscreen,
       DebugLog("Vrel Image (" + set + ") SettingLastWriteTime!");
       fs::last_write_time(local, fs::file_time_type::clock::now(), ec);
       if (ec)
-        DebugLog("Vrel Image (" + set + ") File IO Exception with set last write time: " +
-                 ec.message());
+        DebugLog("Vrel Image (" + set +
+                 ") File IO Exception with set last write time: " + ec.message());
     }
     SetCachedTexture(a.base, a.stamp, tex);
     out->texture = tex;

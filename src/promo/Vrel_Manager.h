@@ -5,10 +5,10 @@
 // through a memory cache and a file cache in the data folder's "banners" folder.
 
 #include <array>
-#include <span>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LensFlare.h"
-#include "scenes/CarFactory.h"
 #include "platform/core/MeshRenderer.h"
+#include "scenes/CarFactory.h"
 #include "world/CarLamps.h"
 #include "world/policeSirens.h"
 
@@ -44,7 +44,8 @@ void add_car_lights(GameObject& car, int index) {
     sirens.Sirens.push_back(light->get_component<LensFlare>());
   }
   auto& lamps = car.add_component<CarLamps>();
-  lamps.tail = {lamp(car, "body/taillight_l", {1, 0.1f, 0.05f, 1}), lamp(car, "body/taillight_r", {1, 0.1f, 0.05f, 1})};
+  lamps.tail = {lamp(car, "body/taillight_l", {1, 0.1f, 0.05f, 1}),
+                lamp(car, "body/taillight_r", {1, 0.1f, 0.05f, 1})};
   lamps.reverse = {lamp(car, "body/reverselight_l", {1, 1, 0.9f, 1}),
                    lamp(car, "body/reverselight_r", {1, 1, 0.9f, 1})};
 }

@@ -112,9 +112,8 @@ CityLayout load_city_layout(const std::filesystem::path& file) {
   for (std::size_t i = 0; i < ramps.size(); ++i) {
     const std::string w = at("ramps", i);
     Ramp ramp{vec3(r, r.member(ramps[i], "position", w), w + ".position"),
-              coordinate(r, ramps[i], "yaw", w, kYaw),
-              positive(r, ramps[i], "length", w), positive(r, ramps[i], "width", w),
-              positive(r, ramps[i], "height", w)};
+              coordinate(r, ramps[i], "yaw", w, kYaw), positive(r, ramps[i], "length", w),
+              positive(r, ramps[i], "width", w), positive(r, ramps[i], "height", w)};
     c.ramps.push_back(ramp);
   }
 

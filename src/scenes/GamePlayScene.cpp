@@ -1,5 +1,5 @@
-#include "scenes/PromoContent.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/PromoContent.h"
 
 #include <array>
 #include <string>
@@ -14,11 +14,11 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
-#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnimation.h"
@@ -87,7 +87,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   // Speed and drift. The speedometer sits at the bottom edge, the drift meter (with its amount,
   // multiplier and points, parts of one display) under the top row of buttons.
   ctl.speed_text = &hud_text(hud, "speed_text", "00", {{0.5f, 1}, {0, -70}, {220, 80}}, 72);
-  hud_text(ctl.speed_text->object(), "speed_unit", "km/h", {{0.5f, 1}, {0, 6}, {120, 30}}, 22, kAccent);
+  hud_text(ctl.speed_text->object(), "speed_unit", "km/h", {{0.5f, 1}, {0, 6}, {120, 30}}, 22,
+           kAccent);
   Image& wheel =
       ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 152}, {130, 130}}, {1, 0.55f, 0.1f, 1});
   wheel.fill = ImageFill::radial;
@@ -97,13 +98,13 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   auto& end_clip = ctl.driftText->object().add_component<Animation>();
   end_clip.clip = "drift_end";
   end_clip.length = 0.7;
-  ctl.driftXText =
-      &hud_text(wheel.object(), "driftXText", "1X", {{0.5f, 0.5f}, {110, -26}, {90, 50}}, 40, kAccent);
+  ctl.driftXText = &hud_text(wheel.object(), "driftXText", "1X",
+                             {{0.5f, 0.5f}, {110, -26}, {90, 50}}, 40, kAccent);
   auto& pop = ctl.driftXText->object().add_component<Animator>();
   pop.states = {{"pop", 0.4, false}};
   ctl.driftXText->object().set_active(false);
-  ctl.CurrentCoinAdd = &hud_text(wheel.object(), "CurrentCoinAdd", "", {{0.5f, 0.5f}, {0, 84}, {200, 40}},
-                                32, {0.4f, 1, 0.4f, 1});
+  ctl.CurrentCoinAdd = &hud_text(wheel.object(), "CurrentCoinAdd", "",
+                                 {{0.5f, 0.5f}, {0, 84}, {200, 40}}, 32, {0.4f, 1, 0.4f, 1});
   hud_text(hud, "drift_total_label", "Drift points", {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
   ctl.Total_Drift_forall =
       &hud_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
@@ -128,7 +129,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
   // On the left, where the minimap was (it hides while the panel is open), clear of the pedals
   // and the handbrake on the right.
-  GameObject& tune_ui = ui_panel(canvas, "customization_panel", {{0, 0.5f}, {190, -20}, {340, 440}});
+  GameObject& tune_ui =
+      ui_panel(canvas, "customization_panel", {{0, 0.5f}, {190, -20}, {340, 440}});
   ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 36}, {300, 44}}, 30, kAccent);
   const std::array<std::pair<const char*, const char*>, 6> tune_ops{
       {{"previous_color", "Colour <"},
@@ -191,7 +193,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.Pause_Panel = &pause;
 
   // Opaque: it opens over the pause panel, whose buttons must not show through.
-  GameObject& quit = ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}, kPanelSolid);
+  GameObject& quit =
+      ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}, kPanelSolid);
   ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
   ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, ctl_obj, "Quit_Yes",
             kDanger);
@@ -350,9 +353,9 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
 
   // The panels that ask for an answer: while one is on top, what lies under it is dimmed and out
   // of reach (the quit panel over the pause panel, say).
-  for (GameObject* panel : {ctl.Pause_Panel, ctl.Quit_Panel, ctl.mission_Assign_panel,
-                            ctl.M_complete_Panel, ctl.M_failed_Panel, ctl.Rate_us_popup_panel,
-                            ctl.fuelEndPanel})
+  for (GameObject* panel :
+       {ctl.Pause_Panel, ctl.Quit_Panel, ctl.mission_Assign_panel, ctl.M_complete_Panel,
+        ctl.M_failed_Panel, ctl.Rate_us_popup_panel, ctl.fuelEndPanel})
     panel->add_component<ModalPanel>();
 }
 

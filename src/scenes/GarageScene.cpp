@@ -11,8 +11,8 @@
 #include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Text.h"
 #include "scenes/AdSettings.h"
 #include "scenes/CarFactory.h"
@@ -77,7 +77,9 @@ void build_room(Engine& e) {
   for (const Strip& st : strips) {
     add((std::string(st.name) + "_channel").c_str(), MeshShape::box, st.pos, st.channel,
         {0.12f, 0.13f, 0.15f, 1});
-    const Vec3 out = st.pos.z > 1 ? Vec3{0, 0, -0.04f} : st.pos.x < 0 ? Vec3{0.04f, 0, 0} : Vec3{-0.04f, 0, 0};
+    const Vec3 out = st.pos.z > 1   ? Vec3{0, 0, -0.04f}
+                     : st.pos.x < 0 ? Vec3{0.04f, 0, 0}
+                                    : Vec3{-0.04f, 0, 0};
     add(st.name, MeshShape::box, st.pos + out, st.tube, {0.8f, 0.9f, 1, 1}, 1);
   }
   for (int i = 0; i < 4; ++i)
@@ -139,9 +141,10 @@ void build_garage_scene(Engine& e) {
   GameObject& main = ui_group(canvas, "MainMenu_Panel", full_screen());
   menu.MainMenu_Panel = &main;
   // The points in a card at the top left, rate and quit at the top right.
-  GameObject& points = ui_panel(main, "top_bar", {{0, 0}, {130, 44}, {240, 76}},
-                                {0.05f, 0.07f, 0.12f, 0.7f});
-  ui_text(points, "drift_points_label", "Drift points", {{0.5f, 0}, {0, 18}, {200, 28}}, 20, kAccent);
+  GameObject& points =
+      ui_panel(main, "top_bar", {{0, 0}, {130, 44}, {240, 76}}, {0.05f, 0.07f, 0.12f, 0.7f});
+  ui_text(points, "drift_points_label", "Drift points", {{0.5f, 0}, {0, 18}, {200, 28}}, 20,
+          kAccent);
   menu.Cash_text = &ui_text(points, "Cash_text", "100", {{0.5f, 0}, {0, 52}, {200, 36}}, 32);
   ui_button(main, "Quit", "X", {{1, 0}, {-50, 40}, {64, 56}}, rig, "Quit", kDanger);
   ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
@@ -188,8 +191,8 @@ void build_garage_scene(Engine& e) {
                                     {0.6f, 0.1f, 0.1f, 0.9f});
   ui_text(not_enough, "Text", "Not enough drift points", {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
   menu.not_enough_cash = &not_enough;
-  GameObject& selected = ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, 0}, {420, 70}},
-                                  {0.1f, 0.5f, 0.2f, 0.9f});
+  GameObject& selected =
+      ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, 0}, {420, 70}}, {0.1f, 0.5f, 0.2f, 0.9f});
   ui_text(selected, "Text", "Car selected", {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
   menu.Selected_text = &selected;
 

@@ -32,7 +32,8 @@ void backscreen_views_below(GameObject& panel) {
   constexpr float kWidth = 176, kGap = 8;
   for (int i = 0; i < 3; ++i)
     banner_view(panel, "Vrel_Handler" + std::to_string(i),
-                {{0.5f, 1}, {(kWidth + kGap) * static_cast<float>(i - 1), 12 + kWidth * 5 / 32},
+                {{0.5f, 1},
+                 {(kWidth + kGap) * static_cast<float>(i - 1), 12 + kWidth * 5 / 32},
                  {kWidth, kWidth * 5 / 16}},
                 i + 1, true);
 }

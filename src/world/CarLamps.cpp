@@ -19,7 +19,8 @@ void CarLamps::update() {
     const Rigidbody* rb = car_->body();
     const float v_fwd = rb ? glm::dot(rb->velocity(), object().forward()) : 0.0f;
     // The down key brakes while the car rolls forwards and backs it up once it has stopped.
-    braking_ = in.brake > 0.05f || (in.throttle < -0.05f && v_fwd > 0.5f) || (in.throttle > 0.05f && v_fwd < -0.5f);
+    braking_ = in.brake > 0.05f || (in.throttle < -0.05f && v_fwd > 0.5f) ||
+               (in.throttle > 0.05f && v_fwd < -0.5f);
     reversing_ = in.throttle < -0.05f && v_fwd <= 0.5f;
   }
   for (const Lamp& l : tail) {

@@ -23,7 +23,7 @@ class CarLamps : public Component {
   std::array<Lamp, 2> reverse{};
   float tail_running = 0.6f;  // emission while driving
   float tail_braking = 1.0f;
-  float brake_glow = 0.45f;   // flare brightness while braking
+  float brake_glow = 0.45f;  // flare brightness while braking
   float reverse_glow = 0.35f;
 
   bool braking() const { return braking_; }

@@ -29,7 +29,8 @@ void FlyCamSwitch::Toggle() {
 void FlyCamSwitch::hold_car(bool hold) {
   // The movement keys fly the camera, so they must not drive the car it left behind: the car
   // stands on its brakes until the view is back.
-  CarController* car = canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  CarController* car =
+      canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
   if (!car) return;
   if (hold) {
     car->set_external_input(kHeld);

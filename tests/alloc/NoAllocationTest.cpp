@@ -10,16 +10,16 @@
 #include <new>
 #include <thread>
 
-#include "support/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
+#include "support/PlayFixture.h"
 #include "world/VehicleAdditions.h"
 #include "world/policeSirens.h"
 
 namespace {
 std::atomic<long> allocations{0};
 const std::thread::id game_thread = std::this_thread::get_id();
-}
+}  // namespace
 
 void* operator new(std::size_t n) {
   if (std::this_thread::get_id() == game_thread) ++allocations;

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "support/EngineFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "support/EngineFixture.h"
 
 namespace dravoline::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "support/EngineFixture.h"
 #include "platform/core/EngineSystem.h"
+#include "support/EngineFixture.h"
 
 namespace dravoline::test {
 namespace {

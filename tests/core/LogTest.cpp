@@ -84,7 +84,8 @@ TEST(LogTest, MemoryKeepsTheNewestLinesAndCountsWhatWentMissing) {
   EXPECT_EQ(log.lines().front(), numbered(total - static_cast<int>(Log::kMemoryLines)));
 
   std::uint64_t dropped = 0;
-  EXPECT_THAT(log.since(total - 2, &dropped), ElementsAre(numbered(total - 2), numbered(total - 1)));
+  EXPECT_THAT(log.since(total - 2, &dropped),
+              ElementsAre(numbered(total - 2), numbered(total - 1)));
   EXPECT_EQ(dropped, 0u);
   EXPECT_EQ(log.since(0, &dropped).size(), Log::kMemoryLines);
   EXPECT_EQ(dropped, static_cast<std::uint64_t>(total) - Log::kMemoryLines);

@@ -56,8 +56,9 @@ TEST(SettingsTest, JsonSyntaxErrorNamesTheFileAndLine) {
   write_file(file, "{\n  \"store.host\": \"example.org\",\n  \"ads.show_time_s\": 1e400\n}\n");
   EXPECT_THAT(error_of([&] { Settings().load_file(file); }), HasSubstr(file.string() + ":3:"));
   write_file(file, R"({"ads.load_delay_s": -2})");
-  EXPECT_THAT(error_of([&] { Settings().load_file(file); }),
-              AllOf(HasSubstr(file.string()), HasSubstr("\"ads.load_delay_s\" must be a number from 0")));
+  EXPECT_THAT(
+      error_of([&] { Settings().load_file(file); }),
+      AllOf(HasSubstr(file.string()), HasSubstr("\"ads.load_delay_s\" must be a number from 0")));
   write_file(file, "{\n  \"store.host\": \"example.org\",\n  \"ads.test_ads\": tru\n}\n");
   EXPECT_THAT(error_of([&] { Settings().load_file(file); }), HasSubstr(file.string() + ":3:"));
   write_file(file, "{\n  \"store.host\": \"example.org\"\n  \"ads.test_ads\": true\n}\n");
@@ -110,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"store.host=store.example-1.org", "store.host", "store.example-1.org"},
         OverrideCase{"store.host=127.0.0.1:8080", "store.host", "127.0.0.1:8080"},
         OverrideCase{"store.host=", "", std::nullopt, "\"store.host\" must be a host name"},
-        OverrideCase{"store.host=a.org/x?id=1", "", std::nullopt, "\"store.host\" must be a host name"},
-        OverrideCase{"store.host=https://a.org", "", std::nullopt, "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=a.org/x?id=1", "", std::nullopt,
+                     "\"store.host\" must be a host name"},
+        OverrideCase{"store.host=https://a.org", "", std::nullopt,
+                     "\"store.host\" must be a host name"},
         OverrideCase{"store.host=a..org", "", std::nullopt, "\"store.host\" must be a host name"},
         OverrideCase{"store.host=-a.org", "", std::nullopt, "\"store.host\" must be a host name"},
         OverrideCase{"store.host=a.org:0", "", std::nullopt, "\"store.host\" must be a host name"},

@@ -97,7 +97,8 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryPointerAndClosesOnlyFromItsCloseBut
 }
 
 TEST_F(AdOverlayTest, ABannerTakesThePointersOnItAndTheRestGoOnBelow) {
-  auto banner = net->create_banner("test-banner", ads_sdk::AdSize::standard_banner(), ads_sdk::AdPosition::top_left);
+  auto banner = net->create_banner("test-banner", ads_sdk::AdSize::standard_banner(),
+                                   ads_sdk::AdPosition::top_left);
   banner->events.on_opening = [this] { ++opened; };
   banner->load({});
   step();
@@ -189,12 +190,13 @@ TEST_P(RewardCountdown, ShowsTheWholeSecondsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardCountdown,
-    testing::Values(CountdownCase{10, 15, 10, false, "Reward in 5 s", 0},
-                    CountdownCase{10, 15, 10.2, false, "Reward in 5 s", 0.04f},
-                    CountdownCase{10, 15, 14.01, false, "Reward in 1 s", 0.802f},
-                    CountdownCase{10, 15, 15, false, "Reward in 0 s", 1},  // the reward is on its way
-                    CountdownCase{10, 10, 10, false, "Reward in 0 s", 0},  // a video of no length
-                    CountdownCase{10, 15, 16, true, "Reward earned: close the video to collect it", 1}));
+    testing::Values(
+        CountdownCase{10, 15, 10, false, "Reward in 5 s", 0},
+        CountdownCase{10, 15, 10.2, false, "Reward in 5 s", 0.04f},
+        CountdownCase{10, 15, 14.01, false, "Reward in 1 s", 0.802f},
+        CountdownCase{10, 15, 15, false, "Reward in 0 s", 1},  // the reward is on its way
+        CountdownCase{10, 10, 10, false, "Reward in 0 s", 0},  // a video of no length
+        CountdownCase{10, 15, 16, true, "Reward earned: close the video to collect it", 1}));
 
 }  // namespace
 }  // namespace dravoline

@@ -17,18 +17,17 @@ double rms(const std::vector<float>& s) {
 }
 
 TEST(ClipSynth, EveryGameClipIsHeardAtItsLengthWithinFullScale) {
-  for (const char* name : {"siren", "beep", "click", "mission_assigned", "mission_complete", "mission_failed",
-                           "engine_start", "splash", "menu_music", "city_music", "track_music1",
-                           "track_music2", "track_music3"}) {
+  for (const char* name : {"siren", "beep", "click", "mission_assigned", "mission_complete",
+                           "mission_failed", "engine_start", "splash", "menu_music", "city_music",
+                           "track_music1", "track_music2", "track_music3"}) {
     SCOPED_TRACE(name);
     const auto info = find_clip_info(name);
     ASSERT_TRUE(info);
     const std::vector<float> s = synthesize_clip(name);
     EXPECT_NEAR(static_cast<double>(s.size()), info->length * Mixer::kSampleRate, 1.0);
     EXPECT_GT(rms(s), 0.02);
-    const float peak = std::abs(*std::max_element(s.begin(), s.end(), [](float a, float b) {
-      return std::abs(a) < std::abs(b);
-    }));
+    const float peak = std::abs(*std::max_element(
+        s.begin(), s.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_LE(peak, 1.0f);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }));
   }
@@ -54,8 +53,8 @@ TEST(ClipSynth, EveryClipPeaksAtItsLevelAndTheLevelsSitTogether) {
   Mixer m;
   char sources[8];
   int k = 0;
-  for (const char* name : {"siren", "city_music", "engine_start", "mission_complete", "splash",
-                           "click", "beep"})
+  for (const char* name :
+       {"siren", "city_music", "engine_start", "mission_complete", "splash", "click", "beep"})
     m.play(&sources[k++], std::make_shared<const std::vector<float>>(synthesize_clip(name)), 1,
            false, false);
   std::vector<float> out(Mixer::kSampleRate);
@@ -73,7 +72,8 @@ TEST(ClipSynth, LoopsJoinWithoutAJump) {
     const std::vector<float> s = synthesize_clip(c.name);
     // From the last sample back to the first is no bigger a step than the clip takes anyway.
     float largest_step = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < s.size(); ++i)
+      largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largest_step + 1e-6f);
   }
 }

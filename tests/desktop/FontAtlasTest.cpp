@@ -46,7 +46,8 @@ TEST_F(FontAtlasTest, WrapsWordsToTheRectsWidth) {
   const Rect b = bounds(quads);
   EXPECT_LE(b.x + b.w, r.w + 1);
   EXPECT_GT(b.h, 3 * 24);  // several lines
-  EXPECT_EQ(quads.size(), static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; })));
+  EXPECT_EQ(quads.size(), static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                                 [](char c) { return c != ' '; })));
   // Smaller text grows with the size it is drawn at.
   EXPECT_NEAR(font->line_width("Go", 56), 2 * font->line_width("Go", 28), 0.01);
 }
@@ -62,7 +63,9 @@ TEST_F(FontAtlasTest, ShowsOnlyTheVisibleCharactersWithoutMovingThem) {
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
   EXPECT_EQ(decode_utf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<char32_t>{'a', 0xE9, 0x20AC}));
-  EXPECT_EQ(decode_utf8("\xFF" "b"), (std::vector<char32_t>{0xFFFD, 'b'}));
+  EXPECT_EQ(decode_utf8("\xFF"
+                        "b"),
+            (std::vector<char32_t>{0xFFFD, 'b'}));
   EXPECT_EQ(decode_utf8("\xE2\x82"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
 }
 

@@ -13,21 +13,21 @@
 #include "UiElement.h"
 #include "desktop/DesktopFrontEnd.h"
 #include "desktop/SceneRenderer.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/CarBuilder.h"
-#include "platform/vehicle/CarController.h"
-#include "platform/vehicle/SkidMarks.h"
-#include "platform/core/Camera.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LensFlare.h"
 #include "platform/core/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarBuilder.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/SkidMarks.h"
 
 namespace dravoline {
 namespace {
@@ -41,9 +41,10 @@ TEST(GlRender, UnderXvfb) {
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = 0;
-  EXPECT_EQ(test::run_program({xvfb_run, "-a", self, "--gtest_filter=GlChild*:*GlPaths*:*GlGround*"},
-                              {std::string(kChildVariable) + "=1", test::window_sanitizer_options()}),
-            0);
+  EXPECT_EQ(
+      test::run_program({xvfb_run, "-a", self, "--gtest_filter=GlChild*:*GlPaths*:*GlGround*"},
+                        {std::string(kChildVariable) + "=1", test::window_sanitizer_options()}),
+      0);
 }
 
 struct Rgb {
@@ -76,7 +77,9 @@ class GlChild : public testing::Test {
     px = front->capture(w, h);
   }
   Rgb at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+        4;
     return {px[i], px[i + 1], px[i + 2]};
   }
   Camera& camera(Vec3 position, Vec3 euler, RenderingPath path = RenderingPath::forward) {
@@ -137,7 +140,8 @@ TEST_P(GlPaths, TheFaceTowardsTheCameraIsDrawnAndLit) {
   EXPECT_GT(c.r + c.g + c.b, 3 * 200) << c.r << " " << c.g << " " << c.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GlPaths, testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
+INSTANTIATE_TEST_SUITE_P(Paths, GlPaths,
+                         testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
                          [](const testing::TestParamInfo<RenderingPath>& i) {
                            return i.param == RenderingPath::forward ? "forward" : "vertex_lit";
                          });
@@ -168,7 +172,10 @@ TEST_F(GlChild, UiIsScaledIntoTheWindowAndAnchoredToItsEdges) {
   srt.size = {1280, 40};
   strip.add_component<Image>().color = {1, 0, 1, 1};
   render();
-  auto green = [&](int x, int y) { Rgb c = at(x, y); return c.g > 200 && c.r < 50 && c.b < 50; };
+  auto green = [&](int x, int y) {
+    Rgb c = at(x, y);
+    return c.g > 200 && c.r < 50 && c.b < 50;
+  };
   EXPECT_TRUE(green(160, 120));
   EXPECT_TRUE(green(160 - 45, 120 + 20));
   EXPECT_FALSE(green(160, 120 + 30));
@@ -212,7 +219,10 @@ TEST_F(GlChild, RadialFillRunsClockwiseFromTheTop) {
   img.fill = ImageFill::radial;
   img.set_fill_amount(0.25f);
   render();
-  auto yellow = [&](int x, int y) { Rgb c = at(x, y); return c.r > 200 && c.g > 200 && c.b < 60; };
+  auto yellow = [&](int x, int y) {
+    Rgb c = at(x, y);
+    return c.r > 200 && c.g > 200 && c.b < 60;
+  };
   EXPECT_TRUE(yellow(160 + 20, 90 - 20));   // top right: the first quarter
   EXPECT_FALSE(yellow(160 - 20, 90 - 20));  // top left: the last quarter
   EXPECT_FALSE(yellow(160 + 20, 90 + 20));
@@ -297,7 +307,7 @@ TEST_F(GlChild, ALensFlareGlowsInItsColourScaledByItsBrightness) {
   flare.brightness = 1;
   render();
   const Rgb lit = at(kW / 2, kH / 2), rim = at(kW / 2 + 20, kH / 2);
-  EXPECT_GT(lit.g, sky.g + 20);           // added onto the sky, greenest
+  EXPECT_GT(lit.g, sky.g + 20);             // added onto the sky, greenest
   EXPECT_GE(lit.r + lit.b, sky.r + sky.b);  // and hot in the middle
   EXPECT_GT(rim.g, sky.g + 10);
   const Rgb far_out = at(kW / 2 + 70, kH / 2);  // beyond a radius of 1 m at 5 m
@@ -337,7 +347,8 @@ TEST_F(GlChild, AdsAreDrawnOverTheUserInterface) {
   GameObject& panel = e.create("panel", &canvas);
   panel.add_component<RectTransform>().size = {1280, 720};
   panel.add_component<Image>().color = {0, 0, 1, 1};
-  auto banner = net.create_banner("test-banner", ads_sdk::AdSize::leaderboard(), ads_sdk::AdPosition::bottom);
+  auto banner =
+      net.create_banner("test-banner", ads_sdk::AdSize::leaderboard(), ads_sdk::AdPosition::bottom);
   banner->load({});
   render();
   render();
@@ -396,7 +407,8 @@ class GlGround : public GlChild, public testing::WithParamInterface<RenderingPat
     render();
   }
   Rgb ground_at(float x, float z) const {
-    const float half_h = 30 * std::tan(30 * kDeg2Rad), half_w = half_h * static_cast<float>(w) / static_cast<float>(h);
+    const float half_h = 30 * std::tan(30 * kDeg2Rad),
+                half_w = half_h * static_cast<float>(w) / static_cast<float>(h);
     // Up on the picture is north (+z), right is east (+x).
     return at(static_cast<int>(static_cast<float>(w) * 0.5f * (1 + x / half_w)),
               static_cast<int>(static_cast<float>(h) * 0.5f * (1 - z / half_h)));
@@ -419,7 +431,8 @@ TEST_P(GlGround, TheSunsShadowFallsInTheForwardPathAndSkidMarksInBoth) {
   EXPECT_EQ(front->scene_renderer().effects().last_marks(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GlGround, testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
+INSTANTIATE_TEST_SUITE_P(Paths, GlGround,
+                         testing::Values(RenderingPath::forward, RenderingPath::vertex_lit),
                          [](const testing::TestParamInfo<RenderingPath>& i) {
                            return i.param == RenderingPath::forward ? "forward" : "vertex_lit";
                          });
@@ -434,7 +447,8 @@ TEST_P(GlGround, ACarOnTheGroundHasABlobOfShadeOnlyWhereThereIsNoShadowMap) {
   CarBuilder::build(car);
   for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
   build();
-  EXPECT_EQ(front->scene_renderer().effects().last_blobs(), GetParam() == RenderingPath::forward ? 0u : 1u);
+  EXPECT_EQ(front->scene_renderer().effects().last_blobs(),
+            GetParam() == RenderingPath::forward ? 0u : 1u);
 }
 
 // The UI is kept in a texture between its changes: a change shows in the frame it is made, and
@@ -475,7 +489,8 @@ TEST_F(GlChild, AViewAtHalfScaleShowsTheSamePictureUnderTheUi) {
   box({-2, 0, 6}, {0, 0, 1, 1}, 1);
   GameObject& canvas = e.create("Canvas");
   canvas.add_component<Canvas>();
-  test::ui_element(e, "strip", canvas, {0, 0}, {1280, 100}).add_component<Image>().color = {0, 1, 0, 1};
+  test::ui_element(e, "strip", canvas, {0, 0}, {1280, 100}).add_component<Image>().color = {0, 1, 0,
+                                                                                            1};
   render();
   EXPECT_GT(mean_x_where(0), kW * 0.6);
   EXPECT_LT(mean_x_where(2), kW * 0.4);

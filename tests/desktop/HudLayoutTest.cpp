@@ -25,9 +25,8 @@ namespace {
 
 using test::GameFixture;
 
-const std::vector<std::pair<int, int>> kWindows = {{800, 600},   {1024, 768},  {1280, 720},
-                                                    {1920, 1080}, {2560, 1080}, {3440, 1440},
-                                                    {1280, 800}};
+const std::vector<std::pair<int, int>> kWindows = {
+    {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1080}, {3440, 1440}, {1280, 800}};
 
 LayoutReport report(GameFixture& fx, int w, int h, UiLayout* out = nullptr) {
   UiLayout layout;
@@ -35,7 +34,8 @@ LayoutReport report(GameFixture& fx, int w, int h, UiLayout* out = nullptr) {
   std::vector<LayoutControl> banners;
   if (auto* net = ads_sdk::AdNetworkSystem::of(fx.engine()))
     for (const auto& b : net->visible_banners(w, h))
-      banners.push_back({"banner", "hud",
+      banners.push_back({"banner",
+                         "hud",
                          {static_cast<float>(b.rect.x), static_cast<float>(b.rect.y),
                           static_cast<float>(b.rect.width), static_cast<float>(b.rect.height)},
                          true});
@@ -87,9 +87,9 @@ TEST(HudLayout, TheDrivingDisplayNeverOverlapsWithEverythingAMissionShowsOn) {
   fx.start();
   fx.seconds(2.5);
   canvas_handler& play = *canvas_handler::instance;
-  for (GameObject* o : {play.DistanceTextObj, play.MAxDistanceTextObj, play.Timer_text_obj,
-                        play.bar, play.InstructionTextObj, play.ExittrackBtn,
-                        &play.driftXText->object()})
+  for (GameObject* o :
+       {play.DistanceTextObj, play.MAxDistanceTextObj, play.Timer_text_obj, play.bar,
+        play.InstructionTextObj, play.ExittrackBtn, &play.driftXText->object()})
     o->set_active(true);
   for (GameObject* d : {play.DistanceTextObj, play.MAxDistanceTextObj, play.Timer_text_obj})
     d->child(0)->get_component<Text>()->text = "1000";
@@ -138,7 +138,8 @@ TEST(HudLayout, TextsThatStandOnTheWorldAreOutlined) {
     // On a panel or a button, the panel is its backing.
     bool backed = false;
     for (const GameObject* p = it.object->parent(); p && !backed; p = p->parent())
-      if (const Image* img = p->get_component<Image>(); img && img->sprite == "panel") backed = true;
+      if (const Image* img = p->get_component<Image>(); img && img->sprite == "panel")
+        backed = true;
     if (backed) continue;
     EXPECT_TRUE(it.text->outline) << it.object->path();
     ++checked;
@@ -156,7 +157,8 @@ TEST(HudLayout, OnlyTheTopPanelTakesPointersAndTheOnesUnderItAreDimmed) {
   layout.build(fx.engine(), ScreenFit::fit(1280, 720));
   auto centre = [&](const std::string& path) {
     for (const UiItem& it : layout.items())
-      if (it.object->path() == path) return Vec2{it.rect.x + it.rect.w / 2, it.rect.y + it.rect.h / 2};
+      if (it.object->path() == path)
+        return Vec2{it.rect.x + it.rect.w / 2, it.rect.y + it.rect.h / 2};
     ADD_FAILURE() << path;
     return Vec2{};
   };

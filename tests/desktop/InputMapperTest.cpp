@@ -93,8 +93,10 @@ TEST_P(KeyboardAxes, DriveFromLettersOrArrows) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardAxes,
                          testing::Values(AxisCase{{SDLK_w}, 1, 0}, AxisCase{{SDLK_UP}, 1, 0},
-                                         AxisCase{{SDLK_s}, -1, 0}, AxisCase{{SDLK_DOWN, SDLK_LEFT}, -1, -1},
-                                         AxisCase{{SDLK_d}, 0, 1}, AxisCase{{SDLK_a, SDLK_RIGHT}, 0, 0},
+                                         AxisCase{{SDLK_s}, -1, 0},
+                                         AxisCase{{SDLK_DOWN, SDLK_LEFT}, -1, -1},
+                                         AxisCase{{SDLK_d}, 0, 1},
+                                         AxisCase{{SDLK_a, SDLK_RIGHT}, 0, 0},
                                          AxisCase{{SDLK_w, SDLK_UP}, 1, 0}, AxisCase{{}, 0, 0}));
 
 TEST_F(InputMapperTest, KeysArriveByNameForOneFrameDownAndWhileHeld) {
@@ -144,8 +146,10 @@ TEST_F(InputMapperTest, ControllerTriggersStickAndButtons) {
 
   SDL_Event b{};
   b.type = SDL_CONTROLLERBUTTONDOWN;
-  for (auto [button, name] : {std::pair{SDL_CONTROLLER_BUTTON_A, "space"}, {SDL_CONTROLLER_BUTTON_B, "escape"},
-                              {SDL_CONTROLLER_BUTTON_BACK, "escape"}, {SDL_CONTROLLER_BUTTON_START, "p"}}) {
+  for (auto [button, name] : {std::pair{SDL_CONTROLLER_BUTTON_A, "space"},
+                              {SDL_CONTROLLER_BUTTON_B, "escape"},
+                              {SDL_CONTROLLER_BUTTON_BACK, "escape"},
+                              {SDL_CONTROLLER_BUTTON_START, "p"}}) {
     b.cbutton.button = static_cast<Uint8>(button);
     mapper.handle(b);
     EXPECT_TRUE(input.key_down(name)) << name;

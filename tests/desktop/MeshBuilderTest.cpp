@@ -26,14 +26,15 @@ TEST_P(MeshBuilderTest, TrianglesFaceOutwardsWithinTheUnitCube) {
     EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
     // Outward: the face points away from the shape's centre.
     if (GetParam() != MeshShape::plane) {
-      EXPECT_GT(glm::dot(face, (a.position + b.position + c.position) / 3.0f), 0) << "triangle " << i / 3;
+      EXPECT_GT(glm::dot(face, (a.position + b.position + c.position) / 3.0f), 0)
+          << "triangle " << i / 3;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshBuilderTest,
-                         testing::Values(MeshShape::box, MeshShape::cylinder, MeshShape::sphere, MeshShape::plane,
-                                         MeshShape::wheel, MeshShape::cone));
+                         testing::Values(MeshShape::box, MeshShape::cylinder, MeshShape::sphere,
+                                         MeshShape::plane, MeshShape::wheel, MeshShape::cone));
 
 TEST(MeshBuilder, AWheelTurnsAboutX) {
   for (const MeshVertex& v : build_mesh(MeshShape::wheel).vertices)

@@ -76,8 +76,8 @@ TEST(Mixer, ALoudSumIsTurnedDownBelowClippingAndLetBackUp) {
   const auto out = mix(m, 44100);
   EXPECT_FLOAT_EQ(out[0], Mixer::kCeiling);  // 2.9 turned down, not clipped at full scale
   EXPECT_LE(*std::max_element(out.begin(), out.end()), Mixer::kCeiling);
-  EXPECT_LT(out[200], 0.5f);               // still turned down just after the loud moment
-  EXPECT_FLOAT_EQ(out[44000], 0.5f);       // and back to its own level a moment later
+  EXPECT_LT(out[200], 0.5f);          // still turned down just after the loud moment
+  EXPECT_FLOAT_EQ(out[44000], 0.5f);  // and back to its own level a moment later
 }
 
 }  // namespace

@@ -50,8 +50,13 @@ class ScreenshotTest : public testing::Test {
     if (xvfb_run.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
   }
   int screenshot(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{xvfb_run, "-a", DRAVOLINE_BINARY, "--screenshot", png.string(),
-                                  "--data-dir", (dir.path() / "data").string()};
+    std::vector<std::string> args{xvfb_run,
+                                  "-a",
+                                  DRAVOLINE_BINARY,
+                                  "--screenshot",
+                                  png.string(),
+                                  "--data-dir",
+                                  (dir.path() / "data").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return test::run_program(args, {test::window_sanitizer_options()});
   }
@@ -76,7 +81,9 @@ struct SceneShot {
   std::vector<std::string> args;
 };
 
-void PrintTo(const SceneShot& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SceneShot& s, std::ostream* os) {
+  *os << s.name;
+}
 
 class GameScreenshot : public ScreenshotTest, public testing::WithParamInterface<SceneShot> {};
 
@@ -85,14 +92,15 @@ TEST_P(GameScreenshot, ShowsTheScene) {
   const Picture p = look_at(png);
   EXPECT_EQ(p.width, 1280);
   EXPECT_EQ(p.height, 720);
-  EXPECT_GT(p.colours, 150u);         // lit shapes, text and sprites: not blank, not one colour
+  EXPECT_GT(p.colours, 150u);           // lit shapes, text and sprites: not blank, not one colour
   EXPECT_LT(p.most_common_share, 0.5);  // no cover, panel or sky over half of it
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, GameScreenshot,
-                         testing::Values(SceneShot{"Garage", {"--after", "8"}},
-                                         SceneShot{"City", {"--scene", "GamePlay", "--after", "3"}}),
-                         [](const testing::TestParamInfo<SceneShot>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, GameScreenshot,
+    testing::Values(SceneShot{"Garage", {"--after", "8"}},
+                    SceneShot{"City", {"--scene", "GamePlay", "--after", "3"}}),
+    [](const testing::TestParamInfo<SceneShot>& i) { return std::string(i.param.name); });
 
 // The garage and the city at the window shapes players have: the picture has the size asked
 // for, and the layout the picture was drawn from has no two controls overlapping and no button
@@ -103,7 +111,9 @@ struct SizedShot {
   std::vector<std::string> args;
 };
 
-void PrintTo(const SizedShot& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SizedShot& s, std::ostream* os) {
+  *os << s.name;
+}
 
 class SizedScreenshot : public ScreenshotTest, public testing::WithParamInterface<SizedShot> {};
 
@@ -111,9 +121,9 @@ TEST_P(SizedScreenshot, NoTwoControlsOverlap) {
   const SizedShot& s = GetParam();
   const auto layout = dir.path() / "layout.json";
   std::vector<std::string> args = s.args;
-  for (const std::string& a : {std::string("--size"),
-                               std::to_string(s.width) + "x" + std::to_string(s.height),
-                               std::string("--layout"), layout.string()})
+  for (const std::string& a :
+       {std::string("--size"), std::to_string(s.width) + "x" + std::to_string(s.height),
+        std::string("--layout"), layout.string()})
     args.push_back(a);
   ASSERT_EQ(screenshot(args), 0);
   const Picture p = look_at(png);
@@ -133,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SizedShot{"Garage1920x1080", 1920, 1080, {"--after", "8"}},
                     SizedShot{"City800x600", 800, 600, {"--scene", "GamePlay", "--after", "3"}},
                     SizedShot{"City1280x720", 1280, 720, {"--scene", "GamePlay", "--after", "3"}},
-                    SizedShot{"City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}}),
+                    SizedShot{
+                        "City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}}),
     [](const testing::TestParamInfo<SizedShot>& i) { return std::string(i.param.name); });
 
 // A handbrake slide in the city: the picture is taken while the car slides, with its marks on
@@ -144,18 +155,23 @@ TEST_F(ScreenshotTest, ASlideInTheCityShowsMarksSmokeAndShadows) {
                         "drive 0.6 1 0 1\nwait 0.5\ndrive 1 -0.3\nwait 0.6\n";
   const auto out = dir.path() / "out.txt";
   std::string cmd;
-  for (const std::string& a : {xvfb_run, std::string("-a"), std::string(DRAVOLINE_BINARY), std::string("--screenshot"),
-                               png.string(), std::string("--data-dir"), (dir.path() / "data").string(),
-                               std::string("--scene"), std::string("GamePlay"), std::string("--after"),
-                               std::string("0.1"), std::string("--scenario"), scn.string()})
+  for (const std::string& a :
+       {xvfb_run, std::string("-a"), std::string(DRAVOLINE_BINARY), std::string("--screenshot"),
+        png.string(), std::string("--data-dir"), (dir.path() / "data").string(),
+        std::string("--scene"), std::string("GamePlay"), std::string("--after"), std::string("0.1"),
+        std::string("--scenario"), scn.string()})
     cmd += "'" + a + "' ";
-  ASSERT_EQ(test::run_program({"/bin/sh", "-c", cmd + "> '" + out.string() + "'"}, {test::window_sanitizer_options()}), 0);
+  ASSERT_EQ(test::run_program({"/bin/sh", "-c", cmd + "> '" + out.string() + "'"},
+                              {test::window_sanitizer_options()}),
+            0);
   std::ifstream in(out);
   const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   unsigned marks = 0, puffs = 0, casters = 0;
   const auto at = report.find("skid marks");
   ASSERT_NE(at, std::string::npos) << report;
-  ASSERT_EQ(std::sscanf(report.c_str() + at, "skid marks %u, smoke puffs %u, shadow casters %u", &marks, &puffs, &casters), 3)
+  ASSERT_EQ(std::sscanf(report.c_str() + at, "skid marks %u, smoke puffs %u, shadow casters %u",
+                        &marks, &puffs, &casters),
+            3)
       << report;
   EXPECT_GT(marks, 20u);
   EXPECT_GT(puffs, 3u);
@@ -180,7 +196,8 @@ TEST_F(ScreenshotTest, AScenarioRunsBeforeThePicture) {
 
 // A fixed render scale is the picture's; one outside 0.25–1 is refused before any window opens.
 TEST_F(ScreenshotTest, AFixedRenderScaleIsUsedAndABadOneRefused) {
-  ASSERT_EQ(screenshot({"--after", "0.1", "--scene", "RenderTest", "--set", "render.scale=0.5"}), 0);
+  ASSERT_EQ(screenshot({"--after", "0.1", "--scene", "RenderTest", "--set", "render.scale=0.5"}),
+            0);
   EXPECT_EQ(look_at(png).width, 1280);
   std::filesystem::remove(png);
   for (const char* bad : {"render.scale=2", "render.scale=0.1", "render.scale=-1"}) {

@@ -20,7 +20,8 @@ inline std::string find_program(const std::string& name) {
   std::size_t start = 0;
   while (start <= dirs.size()) {
     const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
+    const std::filesystem::path candidate =
+        std::filesystem::path(dirs.substr(start, end - start)) / name;
     if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     start = end + 1;
   }
@@ -29,7 +30,8 @@ inline std::string find_program(const std::string& name) {
 
 // The exit status, or -1 when the program could not be started or did not exit normally.
 // `extra_env` entries ("NAME=VALUE") replace variables of the same name.
-inline int run_program(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
+inline int run_program(const std::vector<std::string>& args,
+                       const std::vector<std::string>& extra_env = {}) {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) {
     const std::string var(*e);
@@ -57,7 +59,8 @@ inline int run_program(const std::vector<std::string>& args, const std::vector<s
 // that a suppressions file could match. Leak checks are off there; address checks stay on.
 inline std::string window_sanitizer_options() {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+         "detect_leaks=0";
 }
 
 }  // namespace dravoline::test

@@ -8,8 +8,8 @@
 
 namespace dravoline::test {
 
-inline GameObject& ui_element(Engine& e, const std::string& name, GameObject& parent, Vec2 offset, Vec2 size,
-                              Vec2 anchor = {0, 0}) {
+inline GameObject& ui_element(Engine& e, const std::string& name, GameObject& parent, Vec2 offset,
+                              Vec2 size, Vec2 anchor = {0, 0}) {
   GameObject& o = e.create(name, &parent);
   auto& rt = o.add_component<RectTransform>();
   rt.anchor = anchor;

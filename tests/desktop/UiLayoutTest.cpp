@@ -173,9 +173,9 @@ TEST_F(UiFixture, APanelOverAButtonBlocksItAndAButtonsLabelDoesNot) {
   element("invisible", c, {0, 150}, {50, 50}).add_component<Image>().color = {0, 0, 0, 0};
 
   const UiLayout l = layout();
-  EXPECT_EQ(l.button_at({20, 20}), &b);     // on the button's own image child
+  EXPECT_EQ(l.button_at({20, 20}), &b);        // on the button's own image child
   EXPECT_EQ(l.button_at({150, 50}), nullptr);  // under the cover
-  EXPECT_EQ(l.button_at({20, 170}), &b);    // an invisible image does not block
+  EXPECT_EQ(l.button_at({20, 170}), &b);       // an invisible image does not block
 }
 
 TEST_F(UiFixture, AClickNeedsTheSameButtonUnderTheReleasingPointer) {
@@ -319,7 +319,8 @@ TEST_P(OpaqueCover, OnlyAnOpaqueRectOrPanelOverTheWholeWindowHidesTheScene) {
   auto& img = element("cover", c, k.offset, k.size).add_component<Image>();
   img.sprite = k.sprite;
   img.color = k.color;
-  element("label", c, {100, 100}, {50, 50}).add_component<Image>().color = {1, 0, 0, 1};  // on top, small
+  element("label", c, {100, 100}, {50, 50}).add_component<Image>().color = {1, 0, 0,
+                                                                            1};  // on top, small
   const auto cover = UiRenderer::opaque_cover(layout(), 1280, 720);
   EXPECT_EQ(cover.has_value(), k.covers);
   if (cover) {
@@ -327,12 +328,13 @@ TEST_P(OpaqueCover, OnlyAnOpaqueRectOrPanelOverTheWholeWindowHidesTheScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpaqueCover,
-                         testing::Values(CoverCase{"panel", {0, 0, 0.1f, 1}, {0, 0}, {1280, 720}, true},
-                                         CoverCase{"", {1, 1, 1, 1}, {-10, -10}, {1300, 740}, true},
-                                         CoverCase{"panel", {0, 0, 0, 0.85f}, {0, 0}, {1280, 720}, false},
-                                         CoverCase{"panel", {0, 0, 0, 1}, {0, 1}, {1280, 720}, false},
-                                         CoverCase{"star", {0, 0, 0, 1}, {0, 0}, {1280, 720}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpaqueCover,
+    testing::Values(CoverCase{"panel", {0, 0, 0.1f, 1}, {0, 0}, {1280, 720}, true},
+                    CoverCase{"", {1, 1, 1, 1}, {-10, -10}, {1300, 740}, true},
+                    CoverCase{"panel", {0, 0, 0, 0.85f}, {0, 0}, {1280, 720}, false},
+                    CoverCase{"panel", {0, 0, 0, 1}, {0, 1}, {1280, 720}, false},
+                    CoverCase{"star", {0, 0, 0, 1}, {0, 0}, {1280, 720}, false}));
 
 }  // namespace
 }  // namespace dravoline

@@ -100,8 +100,8 @@ TEST(KillDuringWrites, EveryReportedWriteSurvivesAndTheFileStaysSound) {
     posix_spawn_file_actions_adddup2(&files, out[1], 1);
     posix_spawn_file_actions_addclose(&files, out[0]);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args{DRAVOLINE_BINARY, "--headless", "--scene", "RunnerTest",
-                                  "--scenario", scn.string(), "--data-dir", data.string()};
+    std::vector<std::string> args{DRAVOLINE_BINARY, "--headless", "--scene",    "RunnerTest",
+                                  "--scenario",     scn.string(), "--data-dir", data.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

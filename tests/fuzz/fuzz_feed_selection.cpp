@@ -16,12 +16,12 @@
 using namespace dravoline;
 
 // Stops the run with the broken promise named.
-#define CHECK(cond)                                          \
-  do {                                                       \
-    if (!(cond)) {                                           \
+#define CHECK(cond)                                                    \
+  do {                                                                 \
+    if (!(cond)) {                                                     \
       std::fprintf(stderr, "broken: %s (line %d)\n", #cond, __LINE__); \
-      std::abort();                                          \
-    }                                                        \
+      std::abort();                                                    \
+    }                                                                  \
   } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rules.bundle_id = "own";
   rules.installed = &installed;
   rules.remember = {true, true, false, true, true};
-  rules.read_slot = [&](int s) { return slots.count(s) ? slots[s] : static_cast<int>(size % 7) - 2; };
+  rules.read_slot = [&](int s) {
+    return slots.count(s) ? slots[s] : static_cast<int>(size % 7) - 2;
+  };
   rules.write_slot = [&](int s, int v) { slots[s] = v; };
   for (int run = 0; run < 3; ++run) {
     promo::MainSelection sel = promo::select_main(entries, rules, {});

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace dravoline;
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (runs_long(text)) return 0;
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("dravoline-fuzz-data-" + std::to_string(::getpid()));
+  static const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                           ("dravoline-fuzz-data-" + std::to_string(::getpid()));
   static std::unique_ptr<Game> game = [] {
     GameOptions options;
     options.data_dir = dir;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PlayFixture.h"
+#include "app/autodrive/AverageDriver.h"
+#include "app/autodrive/GoodDriver.h"
 #include "platform/core/Assets.h"
 #include "scenes/CityLayout.h"
-#include "app/autodrive/AverageDriver.h"
 #include "support/CityCourses.h"
 #include "support/DriftRun.h"
-#include "app/autodrive/GoodDriver.h"
+#include "support/PlayFixture.h"
 
 namespace dravoline {
 namespace {

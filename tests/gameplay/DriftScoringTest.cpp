@@ -7,13 +7,13 @@
 #include <cmath>
 #include <limits>
 
-#include "support/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "support/DriftDriver.h"
+#include "support/PlayFixture.h"
 #include "world/VehicleAdditions.h"
 
 namespace dravoline {
@@ -128,7 +128,7 @@ TEST(DriftScoring, EachSlideIsCreditedOnceWhenTheNextPassesOneHundredBeforeItsCr
   s.run(300);
   s.end();
   fx.seconds(0.3);
-  s.run(450);  // passes 100 well inside the first slide's 0.75 s
+  s.run(450);                                 // passes 100 well inside the first slide's 0.75 s
   EXPECT_EQ(fx.pref("DriftCount", -1), 130);  // the first slide's credit has run on its time
   s.end();
   fx.seconds(1);

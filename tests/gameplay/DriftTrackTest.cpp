@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "support/PlayFixture.h"
-#include "support/DriftRun.h"
 #include "app/autodrive/LapDriver.h"
+#include "support/DriftRun.h"
+#include "support/PlayFixture.h"
 #include "support/TrackShape.h"
 
 namespace dravoline {

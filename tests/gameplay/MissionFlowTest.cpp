@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MissionFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "support/MissionFixture.h"
 
 namespace dravoline {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PlayFixture.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "support/PlayFixture.h"
 
 namespace dravoline {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MissionFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
+#include "support/MissionFixture.h"
 
 namespace dravoline {
 namespace {

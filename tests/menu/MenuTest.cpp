@@ -118,11 +118,15 @@ TEST(Menu, AStoredCarOutsideTheRosterShowsCarZeroAndIsNotWrittenBack) {
                      "expect inactive selected_badge\n"
                      "press Previous\npress Previous\nexpect active cars9\n"
                      "press Next\n"
-                     "expect pref PlayerNo = " + n + "\n"
+                     "expect pref PlayerNo = " +
+                     n +
+                     "\n"
                      "press OnClick_Play\nwait 4\nexpect scene = GamePlay\n"
-                     "expect pref PlayerNo = " + n + "\n"),
+                     "expect pref PlayerNo = " +
+                     n + "\n"),
               ScenarioRunner::kPassed)
-        << stored << "\n" << fx.err();
+        << stored << "\n"
+        << fx.err();
   }
   // Select stores the car on show, and only that.
   GameFixture fx;
@@ -138,14 +142,20 @@ TEST(Menu, AStoredCarOutsideTheRosterShowsCarZeroAndIsNotWrittenBack) {
 TEST(Menu, CountsAddedToStopAtTheLimitInsteadOfWrapping) {
   const std::string max = std::to_string(std::numeric_limits<int>::max());
   GameFixture fx;
-  EXPECT_EQ(fx.run("set-pref TotalWatchedVideos int " + max + "\n"
-                   "set-pref DriftCount int " + max + "\n"
+  EXPECT_EQ(fx.run("set-pref TotalWatchedVideos int " + max +
+                   "\n"
+                   "set-pref DriftCount int " +
+                   max +
+                   "\n"
                    "wait 7\n"
                    "call MainMenu_handler Reward\n"
-                   "expect pref TotalWatchedVideos = " + max + "\n"
+                   "expect pref TotalWatchedVideos = " +
+                   max +
+                   "\n"
                    "press Next\npress Next\npress Next\npress Next\npress Next\n"
                    "expect text Price_text = Owned\n"
-                   "expect text Cash_text = " + max + "\n"),
+                   "expect text Cash_text = " +
+                   max + "\n"),
             ScenarioRunner::kPassed)
       << fx.err();
 }
@@ -224,9 +234,10 @@ TEST(Menu, TheAdTestPanelOpensOnlyWithItsSetting) {
         << fx.err();
   }
   GameFixture fx({"ads.test_panel=true"});
-  EXPECT_EQ(fx.run("wait 7\nexpect active AdmobTestCall\nkey f9\nframes 2\n"
-                   "expect inactive AdmobTestCall\nkey f9\nframes 2\nexpect active AdmobTestCall\n"),
-            ScenarioRunner::kPassed)
+  EXPECT_EQ(
+      fx.run("wait 7\nexpect active AdmobTestCall\nkey f9\nframes 2\n"
+             "expect inactive AdmobTestCall\nkey f9\nframes 2\nexpect active AdmobTestCall\n"),
+      ScenarioRunner::kPassed)
       << fx.err();
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MissionFixture.h"
 #include "missions/Water_behave.h"
 #include "missions/fuel.h"
 #include "platform/ui/Image.h"
+#include "support/MissionFixture.h"
 
 namespace dravoline {
 namespace {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MissionFixture.h"
 #include "missions/Balls_creatrot.h"
 #include "missions/Distance_calculator.h"
 #include "missions/Handle_checkPoint.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/MissionFixture.h"
 
 namespace dravoline {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/PhysicsScene.h"
 #include "platform/physics/PlaneCollider.h"
+#include "support/PhysicsScene.h"
 
 namespace dravoline {
 namespace {

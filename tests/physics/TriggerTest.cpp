@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/PhysicsScene.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/PhysicsScene.h"
 
 namespace dravoline {
 namespace {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "PromoFixture.h"
-#include "platform/ui/RawImage.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
 #include "promo/Vrel_Handler.h"
 
 namespace dravoline::test {
@@ -96,7 +96,8 @@ TEST_F(BannerManager, AResetCostsNoRequestAndNoFileReadAndTheViewsSwitchTogether
     if (!m.Main_VrelReady()) {
       EXPECT_EQ(views[0]->texture, before) << f;  // kept meanwhile
     }
-    for (int v = 0; v < 2; ++v) marks[v].push_back(handlers[static_cast<std::size_t>(v)]->textureSet ? "set" : "wait");
+    for (int v = 0; v < 2; ++v)
+      marks[v].push_back(handlers[static_cast<std::size_t>(v)]->textureSet ? "set" : "wait");
   }
   EXPECT_TRUE(m.Main_VrelReady());
   EXPECT_NE(views[0]->texture, before);  // screen 1 moved on
@@ -164,7 +165,8 @@ TEST_F(BannerManager, OnlyWebAndStoreAddressesAreOpened) {
                log_count("Banner address not opened: javascript:alert(1): not http/https");
   }
   (void)m;
-  EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.a.b", "HTTPS://play.example/x"}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"market://details?id=com.a.b", "HTTPS://play.example/x"}));
   EXPECT_EQ(refused, 2);
 }
 
@@ -290,7 +292,8 @@ TEST_F(BannerManager, RefusedFeedsAndImagesNameTheAddressAndTheReason) {
   write_file(www() / "img/fake.png", "<html>not a picture</html>");
   write_feed({{"13", store("com.a"), img("fake.png", "1")},
               {"12", store("com.b"), "file:///etc/hostname"},
-              {"11", store("com.c"), "ftp://127.0.0.1/x.png"}}, "ad/imgs.json");
+              {"11", store("com.c"), "ftp://127.0.0.1/x.png"}},
+             "ad/imgs.json");
   Vrel_Manager& m = add_manager([this](Vrel_Manager& v) {
     v.Vrel_AdURL = server().url("/ad/deep.json");
     v.Vrel_AdURL_Backscreen = server().url("/ad/big.json");

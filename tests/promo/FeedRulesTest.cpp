@@ -36,7 +36,8 @@ TEST(FeedEntries, KeepOnlyEntriesWithTheThreeStringsAndReadTheScreenFromTheLastT
 
 TEST(FeedEntries, PackageListsGameKeysAndInstalledTests) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(split_package_list("  com.morvade.a,com.morvade.b,\n"), (V{"com.morvade.a", "com.morvade.b"}));
+  EXPECT_EQ(split_package_list("  com.morvade.a,com.morvade.b,\n"),
+            (V{"com.morvade.a", "com.morvade.b"}));
   EXPECT_EQ(split_package_list("com.a,, ,com.b"), (V{"com.a", "com.b"}));
   EXPECT_EQ(split_package_list(" , ,"), V{});
   EXPECT_EQ(split_package_list(""), V{});
@@ -101,7 +102,8 @@ TEST(CacheNames, AddressesStampsAndFileNames) {
   }
   EXPECT_NE(cache_file_name("http://h/..", 3), cache_file_name("http://g/..", 3));
   EXPECT_EQ(cache_file_name("http://h/" + std::string(200, 'a') + ".png", 1).rfind("vrel-", 0), 0u);
-  for (const char* other : {"prefs.sqlite3", "log.txt", "notes", ".banner_1.png", "a_b.png", "x_.png"})
+  for (const char* other :
+       {"prefs.sqlite3", "log.txt", "notes", ".banner_1.png", "a_b.png", "x_.png"})
     EXPECT_FALSE(is_cache_file_name(other)) << other;
 }
 
@@ -127,21 +129,24 @@ TEST_P(MainSelectionOfBrokenFeeds, SelectsWhatItCanOneEntryPerScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Feeds, MainSelectionOfBrokenFeeds,
-    ::testing::Values(
-        BrokenFeed{"gap", R"({"slots":[{"slotid":"11","adurl":"a","imgurl":"i"},
+    ::testing::Values(BrokenFeed{"gap",
+                                 R"({"slots":[{"slotid":"11","adurl":"a","imgurl":"i"},
                                         {"slotid":"31","adurl":"c","imgurl":"i"}]})",
-                   {"a", "", "c"}},
-        BrokenFeed{"unordered", R"({"slots":[{"slotid":"21","adurl":"b1","imgurl":"i"},
+                                 {"a", "", "c"}},
+                      BrokenFeed{"unordered",
+                                 R"({"slots":[{"slotid":"21","adurl":"b1","imgurl":"i"},
                                               {"slotid":"11","adurl":"a1","imgurl":"i"},
                                               {"slotid":"22","adurl":"b2","imgurl":"i"},
                                               {"slotid":"12","adurl":"a2","imgurl":"i"}]})",
-                   {"a2", "b2"}},
-        BrokenFeed{"no screens", R"({"slots":[{"slotid":"1","adurl":"a","imgurl":"i"},
+                                 {"a2", "b2"}},
+                      BrokenFeed{"no screens",
+                                 R"({"slots":[{"slotid":"1","adurl":"a","imgurl":"i"},
                                                {"slotid":"0x","adurl":"b","imgurl":"i"}]})",
-                   {}},
-        BrokenFeed{"own game only on 2", R"({"slots":[{"slotid":"11","adurl":"a","imgurl":"i"},
+                                 {}},
+                      BrokenFeed{"own game only on 2",
+                                 R"({"slots":[{"slotid":"11","adurl":"a","imgurl":"i"},
                                                       {"slotid":"21","adurl":"x own","imgurl":"i"}]})",
-                   {"a", ""}}),
+                                 {"a", ""}}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)

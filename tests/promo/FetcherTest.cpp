@@ -35,7 +35,8 @@ class Fetches : public ::testing::Test {
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(300000, 'x'), "application/octet-stream");
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server_.Get("/missing",
+                [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       res.set_content("late", "text/plain");

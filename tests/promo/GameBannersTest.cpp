@@ -23,8 +23,8 @@ class GameBanners : public ::testing::Test {
     www_ = fs::temp_directory_path() / ("dravoline-www-" + std::to_string(::getpid()));
     fs::remove_all(www_);
     fs::create_directories(www_ / "ad");
-    fs::copy(fs::path(DRAVOLINE_SOURCE_ASSETS) / "promo", www_, fs::copy_options::recursive |
-                                                                  fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(DRAVOLINE_SOURCE_ASSETS) / "promo", www_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     server_ = std::make_unique<FeedServer>(www_);
   }
   void TearDown() override {
@@ -53,8 +53,8 @@ TEST_F(GameBanners, TheMenuShowsScreenOnesBannerAndTheQuitPanelThreeGames) {
   ASSERT_EQ(opened.size(), 2u);
   // Screen 1 lists harbourrush, skycourier, nighttaxi (reversed): the first run shows the second.
   EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.morvade.skycourier");
-  for (const char* view : {"Quit_panel/Vrel_Handler0", "Quit_panel/Vrel_Handler1",
-                           "Quit_panel/Vrel_Handler2"}) {
+  for (const char* view :
+       {"Quit_panel/Vrel_Handler0", "Quit_panel/Vrel_Handler1", "Quit_panel/Vrel_Handler2"}) {
     GameObject* o = g.engine().find(view);
     ASSERT_TRUE(o) << view;
     auto* raw = o->get_component<RawImage>();

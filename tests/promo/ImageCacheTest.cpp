@@ -34,7 +34,8 @@ TEST_F(ImageCache, FilesAreNamedByImageAndStampAndLaterRunsReadThem) {
   EXPECT_EQ(server().requests("/img/skycourier.jpg"), 1);
   EXPECT_TRUE(fs::exists(cache() / "harbourrush_4.png"));
   EXPECT_TRUE(fs::exists(cache() / "skycourier_9.jpg"));
-  EXPECT_EQ(fs::file_size(cache() / "skycourier_9.jpg"), fs::file_size(www() / "img/skycourier.jpg"));
+  EXPECT_EQ(fs::file_size(cache() / "skycourier_9.jpg"),
+            fs::file_size(www() / "img/skycourier.jpg"));
   EXPECT_EQ(first.CachedURLs.at(img("harbourrush.png")), 4);
   EXPECT_TRUE(logged("LocalName: ") == false);  // the main set only traces its file names
 
@@ -74,7 +75,8 @@ TEST_F(ImageCache, AnUnusableCacheFileIsDownloadedAgainOnce) {
   Vrel_Manager& m = run();
   EXPECT_EQ(server().requests("/img/harbourrush.png"), 1);
   EXPECT_EQ(server().requests("/img/skycourier.jpg"), 1);
-  EXPECT_EQ(fs::file_size(cache() / "harbourrush_4.png"), fs::file_size(www() / "img/harbourrush.png"));
+  EXPECT_EQ(fs::file_size(cache() / "harbourrush_4.png"),
+            fs::file_size(www() / "img/harbourrush.png"));
   EXPECT_TRUE(m.Main_BannerTextures[0]);
   EXPECT_TRUE(m.Main_BannerTextures[1]);
   EXPECT_EQ(log_count("unusable"), 2);
@@ -99,7 +101,8 @@ TEST_F(ImageCache, HostileImageNamesStayInsideTheCacheFolder) {
   EXPECT_TRUE(m.Main_BannerTextures[0]);
   EXPECT_TRUE(m.Main_BannerTextures[1]);
   std::vector<std::string> names;
-  for (const auto& f : fs::directory_iterator(cache())) names.push_back(f.path().filename().string());
+  for (const auto& f : fs::directory_iterator(cache()))
+    names.push_back(f.path().filename().string());
   std::sort(names.begin(), names.end());
   ASSERT_EQ(names.size(), 2u);
   // ".hidden" has no name before its extension: the file is visible all the same.

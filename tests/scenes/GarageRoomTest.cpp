@@ -27,7 +27,8 @@ TEST(GarageRoom, WallLightsAreThinTubesInChannelsAboveTheCars) {
     EXPECT_GT(m->emission, 0) << name;
     EXPECT_LE(m->size.y, 0.1f) << name << ": a tube, not a band";
     EXPECT_GE(o->position().y, 3.0f) << name << ": above the cars' roofs";
-    EXPECT_GT(std::min(m->color.x, std::min(m->color.y, m->color.z)), 0.6f) << name << ": white light";
+    EXPECT_GT(std::min(m->color.x, std::min(m->color.y, m->color.z)), 0.6f)
+        << name << ": white light";
     const GameObject* channel = fx.engine().find("garage_room/" + name + "_channel");
     ASSERT_NE(channel, nullptr) << name;
     const MeshRenderer* c = channel->get_component<MeshRenderer>();

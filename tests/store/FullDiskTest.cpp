@@ -94,7 +94,7 @@ TEST_F(FullDiskTest, WritesOnAFullDiskAreLoggedOncePerKindAndTheFileStaysSound) 
   EXPECT_THAT(store->unsaved_reason(), HasSubstr("write failed"));
   const int failures = count_logged(log_, "failed");
   EXPECT_GE(failures, 1);
-  EXPECT_LE(failures, 2);  // a full disk and, at most, the I/O error that follows it
+  EXPECT_LE(failures, 2);   // a full disk and, at most, the I/O error that follows it
   expect_progress(*store);  // the game reads on
 
   disk_.make_room();

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "support/PhysicsScene.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarExtension.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WheelContact.h"
+#include "support/PhysicsScene.h"
 
 namespace dravoline::test {
 

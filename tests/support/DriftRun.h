@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/autodrive/CarView.h"
 #include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,7 +13,6 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "progress/PrefKeys.h"
-#include "app/autodrive/CarView.h"
 #include "support/GameFixture.h"
 
 namespace dravoline::test {

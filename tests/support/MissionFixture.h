@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/PlayFixture.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
+#include "support/PlayFixture.h"
 
 namespace dravoline::test {
 

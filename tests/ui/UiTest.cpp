@@ -4,12 +4,12 @@
 
 #include <array>
 
-#include "support/EngineFixture.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnimation.h"
+#include "support/EngineFixture.h"
 
 namespace dravoline::test {
 namespace {

@@ -36,7 +36,8 @@ struct SoundScene {
   // Game frames, each followed by its share of the mix; the rolling car is held at `velocity`
   // (world m/s) when one is given, with the throttle given, and kept where it started (so it is
   // heard from the same place).
-  std::vector<float> run(int frames, CarController* held = nullptr, Vec3 velocity = {}, float throttle = 0) {
+  std::vector<float> run(int frames, CarController* held = nullptr, Vec3 velocity = {},
+                         float throttle = 0) {
     std::vector<float> mono;
     for (int i = 0; i < frames; ++i) {
       if (held) {
@@ -80,7 +81,8 @@ TEST(CarAudio, EnginePitchRisesWithSpeedInAGearAndDropsAtAShift) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kmh);
     sc.run(40, &car, car.object().forward() * (r.kmh / 3.6f), 0.6f);
-    const std::vector<float> heard = sc.run(20, &car, car.object().forward() * (r.kmh / 3.6f), 0.6f);
+    const std::vector<float> heard =
+        sc.run(20, &car, car.object().forward() * (r.kmh / 3.6f), 0.6f);
     EXPECT_EQ(audio.gear(), r.gear);
     EXPECT_LT(sc.backend.mixer().level(audio.tyre_sound), 1e-3f) << "rolling straight: no squeal";
     pitch.push_back(crossings_per_second(heard));
@@ -128,7 +130,8 @@ TEST(CarAudio, SquealIsAsLoudAsTheRearWheelsSlip) {
     SCOPED_TRACE(slip_deg);
     // 50 km/h at slip_deg to the nose: the tyres slide sideways by that much.
     const float a = slip_deg * kDeg2Rad;
-    const Vec3 v = (car.object().forward() * std::cos(a) + car.object().right() * std::sin(a)) * (50 / 3.6f);
+    const Vec3 v =
+        (car.object().forward() * std::cos(a) + car.object().right() * std::sin(a)) * (50 / 3.6f);
     sc.run(20, &car, v, 0.3f);
     float level = 0;  // the squeal wavers, so it is heard over a third of a second
     for (int i = 0; i < 20; ++i) {
@@ -197,7 +200,8 @@ TEST(CarAudio, PositionedEnginesArePannedAndQuieterWithDistance) {
 TEST(CarAudio, TheStereoMixStaysBelowClipping) {
   Mixer m;
   static char sources[6];
-  for (char& s : sources) m.play(&s, std::make_shared<const std::vector<float>>(4000, 0.7f), 1, true, false);
+  for (char& s : sources)
+    m.play(&s, std::make_shared<const std::vector<float>>(4000, 0.7f), 1, true, false);
   std::vector<float> out(2 * 1000);
   float peak = 0;
   for (int block = 0; block < 20; ++block) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/physics/Rigidbody.h"
-#include "support/DriftDriver.h"
 #include "support/CarScene.h"
+#include "support/DriftDriver.h"
 
 namespace dravoline {
 namespace {

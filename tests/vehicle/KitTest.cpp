@@ -227,8 +227,10 @@ TEST_F(FollowCameraTest, DrawsBackAndUpAtSpeedAndLooksBackWhileTheKeyIsHeld) {
     s.frames(1);
   }
   EXPECT_GT(follow->widening(), 0.95f);
-  EXPECT_NEAR(flat_distance(cam.position(), car.object().position()), at_rest + follow->speed_distance, 0.6f);
-  EXPECT_GT(cam.position().y - car.object().position().y, rest_height + follow->speed_height * 0.8f);
+  EXPECT_NEAR(flat_distance(cam.position(), car.object().position()),
+              at_rest + follow->speed_distance, 0.6f);
+  EXPECT_GT(cam.position().y - car.object().position().y,
+            rest_height + follow->speed_height * 0.8f);
 
   car.body()->set_velocity({0, 0, 0});
   s.engine.input().press_key("c");

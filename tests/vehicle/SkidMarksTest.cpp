@@ -60,7 +60,8 @@ TEST(SkidMarks, ASlideLaysJoinedStripsAndSmokeButStraightDrivingNone) {
   const double now = m.s.engine.time().time();
   const SkidMarks::Mark& last = m.marks->mark(m.marks->mark_count() - 1);
   EXPECT_GT(m.marks->mark_alpha(last, now), 0.3f);
-  EXPECT_LT(m.marks->mark_alpha(last, now + m.marks->mark_seconds * 0.75), m.marks->mark_alpha(last, now) * 0.5f);
+  EXPECT_LT(m.marks->mark_alpha(last, now + m.marks->mark_seconds * 0.75),
+            m.marks->mark_alpha(last, now) * 0.5f);
   EXPECT_EQ(m.marks->mark_alpha(last, now + m.marks->mark_seconds + 1), 0.0f);
   const SkidMarks::Puff& puff = m.marks->puff(m.marks->puff_count() - 1);
   EXPECT_GT(m.marks->puff_at(puff, now + 0.3).size, puff.size);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PlayFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/PlayFixture.h"
 #include "world/VehicleAdditions.h"
 
 namespace dravoline {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PlayFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/PlayFixture.h"
 #include "world/WorldBounds.h"
 
 namespace dravoline {

@@ -79,8 +79,10 @@ Canvas draw(const Banner& b, const stbtt_fontinfo& font) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const float t = (static_cast<float>(x) / kW + static_cast<float>(y) / kH * 0.4f) / 1.4f;
-      c.blend(x, y, {b.from.r + (b.to.r - b.from.r) * t, b.from.g + (b.to.g - b.from.g) * t,
-                     b.from.b + (b.to.b - b.from.b) * t}, 1);
+      c.blend(x, y,
+              {b.from.r + (b.to.r - b.from.r) * t, b.from.g + (b.to.g - b.from.g) * t,
+               b.from.b + (b.to.b - b.from.b) * t},
+              1);
     }
   // The road and its dashes.
   c.rect(0, 118, kW, 42, {0.16f, 0.16f, 0.18f});
@@ -115,9 +117,11 @@ bool write_jpeg(const std::string& path, const Canvas& c) {
   tjhandle tj = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
-  const bool ok = tjCompress2(tj, c.px.data(), kW, 0, kH, TJPF_RGBA, &out, &size, TJSAMP_420, 88,
-                              0) == 0;
-  if (ok) std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
+  const bool ok =
+      tjCompress2(tj, c.px.data(), kW, 0, kH, TJPF_RGBA, &out, &size, TJSAMP_420, 88, 0) == 0;
+  if (ok)
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
   tjFree(out);
   tjDestroy(tj);
   return ok;
@@ -138,18 +142,42 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Banner banners[] = {
-      {"harbourrush.png", "Harbour Rush", "Race the cranes to the quay", {0.05f, 0.3f, 0.6f},
-       {0.1f, 0.7f, 0.8f}, {0.9f, 0.3f, 0.1f}},
-      {"skycourier.jpg", "Sky Courier", "Deliver over the rooftops", {0.5f, 0.2f, 0.7f},
-       {0.95f, 0.5f, 0.4f}, {0.95f, 0.85f, 0.2f}},
-      {"nighttaxi.png", "Night Taxi", "The city never sleeps", {0.05f, 0.05f, 0.2f},
-       {0.3f, 0.1f, 0.4f}, {0.98f, 0.8f, 0.1f}},
-      {"towtruckhero.png", "Tow Truck Hero", "Clear the road, save the day", {0.6f, 0.3f, 0.05f},
-       {0.95f, 0.7f, 0.2f}, {0.2f, 0.5f, 0.9f}},
-      {"rallymud.jpg", "Rally Mud", "Slide through the hills", {0.25f, 0.4f, 0.1f},
-       {0.6f, 0.5f, 0.25f}, {0.85f, 0.1f, 0.15f}},
-      {"dravoline.png", "Dravoline", "Police drift city", {0.02f, 0.05f, 0.2f},
-       {0.1f, 0.3f, 0.9f}, {0.95f, 0.95f, 0.95f}},
+      {"harbourrush.png",
+       "Harbour Rush",
+       "Race the cranes to the quay",
+       {0.05f, 0.3f, 0.6f},
+       {0.1f, 0.7f, 0.8f},
+       {0.9f, 0.3f, 0.1f}},
+      {"skycourier.jpg",
+       "Sky Courier",
+       "Deliver over the rooftops",
+       {0.5f, 0.2f, 0.7f},
+       {0.95f, 0.5f, 0.4f},
+       {0.95f, 0.85f, 0.2f}},
+      {"nighttaxi.png",
+       "Night Taxi",
+       "The city never sleeps",
+       {0.05f, 0.05f, 0.2f},
+       {0.3f, 0.1f, 0.4f},
+       {0.98f, 0.8f, 0.1f}},
+      {"towtruckhero.png",
+       "Tow Truck Hero",
+       "Clear the road, save the day",
+       {0.6f, 0.3f, 0.05f},
+       {0.95f, 0.7f, 0.2f},
+       {0.2f, 0.5f, 0.9f}},
+      {"rallymud.jpg",
+       "Rally Mud",
+       "Slide through the hills",
+       {0.25f, 0.4f, 0.1f},
+       {0.6f, 0.5f, 0.25f},
+       {0.85f, 0.1f, 0.15f}},
+      {"dravoline.png",
+       "Dravoline",
+       "Police drift city",
+       {0.02f, 0.05f, 0.2f},
+       {0.1f, 0.3f, 0.9f},
+       {0.95f, 0.95f, 0.95f}},
   };
   const std::string dir = argv[1];
   for (const Banner& b : banners) {

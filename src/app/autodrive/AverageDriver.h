@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vehicle/CarInput.h"
 #include "app/autodrive/CarView.h"
 #include "app/autodrive/LapDriver.h"
 #include "app/autodrive/SlideHold.h"
+#include "platform/vehicle/CarInput.h"
 
 namespace dravoline::autodrive {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vehicle/CarInput.h"
 #include "app/autodrive/CarView.h"
+#include "platform/vehicle/CarInput.h"
 
 namespace dravoline::autodrive {
 

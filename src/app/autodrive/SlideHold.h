@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/vehicle/CarInput.h"
 #include "app/autodrive/CarView.h"
+#include "platform/vehicle/CarInput.h"
 
 namespace dravoline::autodrive {
 

@@ -12,9 +12,7 @@ class Unreachable : public AndroidBridge {
     return std::nullopt;
   }
   std::optional<Ref> find_class(std::string_view) override { return std::nullopt; }
-  Value call_static(const Ref&, std::string_view, const std::vector<Value>&) override {
-    return {};
-  }
+  Value call_static(const Ref&, std::string_view, const std::vector<Value>&) override { return {}; }
 };
 
 std::unique_ptr<AndroidBridge>& installed() {

@@ -28,7 +28,8 @@ void AudioSource::play_one_shot(const ClipRef& one_shot, float volume_scale) {
   if (!is_active_and_enabled() || !one_shot) return;
   const float v = volume * volume_scale;
   engine().audio().record({one_shot->name, object().path(), v, true, false});
-  if (auto* b = engine().audio().backend()) b->play(*this, one_shot, v * distance_gain(), false, true);
+  if (auto* b = engine().audio().backend())
+    b->play(*this, one_shot, v * distance_gain(), false, true);
 }
 
 void AudioSource::stop() {

@@ -17,8 +17,8 @@ class AudioSource : public Component {
   bool play_on_awake = false;  // plays each time the source is enabled
   float pitch = 1;             // playback rate; may change while playing
   bool spatial = false;
-  float min_distance = 6;      // m within which a positioned source plays at full volume
-  float max_distance = 150;    // m beyond which it is silent
+  float min_distance = 6;    // m within which a positioned source plays at full volume
+  float max_distance = 150;  // m beyond which it is silent
 
   // What the listener hears of this source now: its distance gain (1 unless positioned) and
   // pan (-1 left … 1 right).

@@ -18,8 +18,7 @@ void AudioSystem::record(PlayRecord r) {
 std::vector<PlayRecord> AudioSystem::take_recent() {
   const std::uint64_t first_held = recorded_ - history_.size();
   const std::uint64_t from = std::max(recent_from_, first_held) - first_held;
-  std::vector<PlayRecord> out(history_.begin() + static_cast<std::ptrdiff_t>(from),
-                              history_.end());
+  std::vector<PlayRecord> out(history_.begin() + static_cast<std::ptrdiff_t>(from), history_.end());
   recent_from_ = recorded_;
   return out;
 }

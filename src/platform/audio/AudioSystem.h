@@ -66,7 +66,10 @@ class AudioSystem {
 
   // Set each frame by the AudioListener; positioned sources are heard from there (without one
   // they play as if at the listener).
-  void set_listener(const ListenerPose& pose) { listener_ = pose; has_listener_ = true; }
+  void set_listener(const ListenerPose& pose) {
+    listener_ = pose;
+    has_listener_ = true;
+  }
   const ListenerPose* listener() const { return has_listener_ ? &listener_ : nullptr; }
 
  private:

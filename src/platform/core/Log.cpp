@@ -109,8 +109,8 @@ void Log::trim_file() {
   std::string tail(static_cast<std::size_t>(size - start), '\0');
   std::size_t got = 0;
   while (got < tail.size()) {
-    const ssize_t n = ::pread(fd_, tail.data() + got, tail.size() - got,
-                              static_cast<off_t>(start + got));
+    const ssize_t n =
+        ::pread(fd_, tail.data() + got, tail.size() - got, static_cast<off_t>(start + got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);

@@ -78,8 +78,9 @@ bool is_host_name(std::string_view host) {
 // Checks a value beyond its type, where the game builds something from it.
 void check_value(const std::string& key, const nlohmann::json& value) {
   if (key == "store.host" && !is_host_name(value.get<std::string>()))
-    throw SettingsError("setting \"store.host\" must be a host name such as play.google.com, got \"" +
-                        value.get<std::string>() + "\"");
+    throw SettingsError(
+        "setting \"store.host\" must be a host name such as play.google.com, got \"" +
+        value.get<std::string>() + "\"");
   if (value.is_number())
     if (auto why = out_of_range(key, value.get<double>()); !why.empty()) throw SettingsError(why);
 }

@@ -229,7 +229,9 @@ struct Fetcher::Worker {
 // --- the system -----------------------------------------------------------------------------------
 
 Fetcher::Fetcher(Engine& engine, bool wait_for_delivery, FetchLimits limits)
-    : engine_(engine), wait_(wait_for_delivery), limits_(limits),
+    : engine_(engine),
+      wait_(wait_for_delivery),
+      limits_(limits),
       worker_(std::make_unique<Worker>()) {}
 
 Fetcher::~Fetcher() = default;
@@ -285,7 +287,8 @@ void Fetcher::on_frame_begin() {
     Job& job = *p.job;
     if (!job.finished && wait_) {
       // The worker's own timeouts end every request well before this cap.
-      const auto cap = std::chrono::seconds(limits_.connect_timeout_s + limits_.total_timeout_s + 5);
+      const auto cap =
+          std::chrono::seconds(limits_.connect_timeout_s + limits_.total_timeout_s + 5);
       worker_->finished_cv.wait_for(lock, cap, [&] { return job.finished; });
     }
     FetchResult& r = *p.result;

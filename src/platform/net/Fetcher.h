@@ -50,7 +50,6 @@ class FetchResult {
   TextureRef texture();
   const std::string& texture_error();
 
-
  private:
   friend class Fetcher;
   std::string url_;
@@ -81,7 +80,6 @@ struct until_set {
 inline until_set operator co_await(const FetchRef& fetch) {
   return {&fetch->done_flag()};
 }
-
 
 class Fetcher : public EngineSystem {
  public:

@@ -176,8 +176,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, Log& log) {
       reason = name + " could not be used (" + why + "), was moved to " + moved->string() +
                ", and a fresh file cannot be created (" + fresh_why + ")";
     } else {
-      reason = name + " could not be used (" + why + ") and could not be moved aside (" +
-               move_why + ")";
+      reason =
+          name + " could not be used (" + why + ") and could not be moved aside (" + move_why + ")";
     }
   }
   store->run_in_memory(name, reason);
@@ -196,8 +196,8 @@ void PrefsStore::run_in_memory(const std::string& name, const std::string& reaso
   // cannot even hold the lock files is read as an immutable file.
   int copied = 0;
   if (exists_entry(name) && name != ":memory:") {
-    for (const std::string& uri : {"file:" + uri_path(name) + "?mode=ro",
-                                   "file:" + uri_path(name) + "?immutable=1"}) {
+    for (const std::string& uri :
+         {"file:" + uri_path(name) + "?mode=ro", "file:" + uri_path(name) + "?immutable=1"}) {
       sqlite3* src = nullptr;
       sqlite3_stmt* rows = nullptr;
       const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
@@ -386,7 +386,8 @@ void PrefsStore::finish_write(int bind_rc, std::string_view key) {
   if (rc == SQLITE_DONE) return;
   report("write", key);
   if (unsaved_reason_.empty())
-    unsaved_reason_ = std::string("a write failed (") + (db_ ? sqlite3_errmsg(db_) : "no store") + ")";
+    unsaved_reason_ =
+        std::string("a write failed (") + (db_ ? sqlite3_errmsg(db_) : "no store") + ")";
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::all() const {

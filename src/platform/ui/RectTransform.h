@@ -22,8 +22,9 @@ class RectTransform : public Component {
   Vec2 offset{0, 0};
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
-  bool stretch = false;        // fill the parent's rect, ignoring anchor, offset and size
-  bool stretch_width = false;  // as wide as the parent (a bar across the screen), placed as usual up and down
+  bool stretch = false;  // fill the parent's rect, ignoring anchor, offset and size
+  bool stretch_width =
+      false;  // as wide as the parent (a bar across the screen), placed as usual up and down
 
   // The element's rect on a reference screen, through its parents' rects; by default the
   // 1280×720 one.

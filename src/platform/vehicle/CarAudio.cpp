@@ -61,11 +61,13 @@ void CarAudio::update() {
   const float dt = static_cast<float>(time().delta_time());
   const float kmh = c->speed_kmh();
   const bool running = c->engine_running && c->throttle_input > 0;
-  const float pedal = running ? std::clamp(c->car_input().throttle, 0.0f, 1.0f) * c->throttle_input : 0.0f;
+  const float pedal =
+      running ? std::clamp(c->car_input().throttle, 0.0f, 1.0f) * c->throttle_input : 0.0f;
 
   // The box: up at the shift point, down when the gear below has room again.
   const int before = gear_;
-  while (gear_ + 1 < static_cast<int>(kGearTopKmh.size()) && rpm_in_gear(gear_, kmh) > kShiftUpRpm) ++gear_;
+  while (gear_ + 1 < static_cast<int>(kGearTopKmh.size()) && rpm_in_gear(gear_, kmh) > kShiftUpRpm)
+    ++gear_;
   while (gear_ > 0 && rpm_in_gear(gear_ - 1, kmh) < kShiftDownRpm) --gear_;
   if (gear_ > before) shift_dip_ = 0.15f;
   shift_dip_ = std::max(0.0f, shift_dip_ - dt);
@@ -91,7 +93,8 @@ void CarAudio::update() {
   for (WheelPosition w : {WheelPosition::rear_left, WheelPosition::rear_right})
     if (const WheelContact& contact = c->wheel(w); contact.grounded)
       slip = std::max(slip, std::abs(contact.slip));
-  const float wanted = std::clamp((slip - 0.12f) / 0.45f, 0.0f, 1.0f) * std::clamp((kmh - 5) / 15, 0.0f, 1.0f);
+  const float wanted =
+      std::clamp((slip - 0.12f) / 0.45f, 0.0f, 1.0f) * std::clamp((kmh - 5) / 15, 0.0f, 1.0f);
   const float follow = wanted > squeal_ ? 25.0f : 8.0f;  // in at once, out a little slower
   squeal_ += (wanted - squeal_) * std::min(1.0f, follow * dt);
   if (tyre_sound) {
@@ -109,7 +112,8 @@ void CarAudio::fixed_update() {
   if (has_last_) {
     const Vec3 dv = v - last_velocity_;
     // A teleport (a respawn, a reset) is no knock: the car did not travel there.
-    const bool moved_itself = glm::length(p - last_position_) < glm::length(last_velocity_) * dt * 2 + 1;
+    const bool moved_itself =
+        glm::length(p - last_position_) < glm::length(last_velocity_) * dt * 2 + 1;
     const float impulse = glm::length(dv) * rb->mass;
     const double now = time().fixed_time();
     // A knock lasts a few steps of contact: its impulse is summed and heard once it is over.
@@ -122,7 +126,8 @@ void CarAudio::fixed_update() {
         ++impacts_;
         if (impact_sound)
           impact_sound->play_one_shot(
-              impact_sound->clip, impact_volume * std::clamp(knock_impulse_ / kFullImpulse, 0.15f, 1.0f));
+              impact_sound->clip,
+              impact_volume * std::clamp(knock_impulse_ / kFullImpulse, 0.15f, 1.0f));
       }
       knock_impulse_ = 0;
     }

@@ -20,8 +20,8 @@ class CarAudio : public Component {
   static constexpr std::array<float, 6> kGearTopKmh{45, 75, 105, 138, 170, 205};  // at kRedline
   static constexpr float kIdleRpm = 850;
   static constexpr float kRedline = 7000;
-  static constexpr float kClipRpm = 3000;  // the revs at which the engine clip plays at pitch 1
-  static constexpr float kMinImpulse = 1500;   // N s; softer knocks make no sound
+  static constexpr float kClipRpm = 3000;     // the revs at which the engine clip plays at pitch 1
+  static constexpr float kMinImpulse = 1500;  // N s; softer knocks make no sound
   static constexpr float kFullImpulse = 40000;  // N s of a full-volume thud (about 90 km/h)
 
   // Gives a car the engine, tyre and impact sources (children at the car) and this component.

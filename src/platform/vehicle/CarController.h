@@ -47,7 +47,7 @@ class CarController : public Component {
   float spring = 32000;            // N/m per wheel
   float damper = 3000;             // N s/m per wheel
   float max_steer_deg = 35;
-  float steer_speed = 6;  // steering input units per second
+  float steer_speed = 6;         // steering input units per second
   float steer_return_speed = 8;  // units per second back towards the centre (assisted input)
   Drive drive = Drive::rear;
   float engine_power_kw = 150;

@@ -61,7 +61,8 @@ void CustomizationPanel::open() {
 void CustomizationPanel::show_height() {
   if (!ride_height_text) return;
   const long cm = std::lround(suspension_height * 100);
-  ride_height_text->text = "Ride height " + std::string(cm > 0 ? "+" : "") + std::to_string(cm) + " cm";
+  ride_height_text->text =
+      "Ride height " + std::string(cm > 0 ? "+" : "") + std::to_string(cm) + " cm";
 }
 
 void CustomizationPanel::close() {

@@ -20,8 +20,8 @@ class Text;
 
 class CustomizationPanel : public Component {
  public:
-  CarController* car = nullptr;  // the car to customise; when null, the player's car
-  GameObject* panel = nullptr;   // the panel's UI, shown while open
+  CarController* car = nullptr;      // the car to customise; when null, the player's car
+  GameObject* panel = nullptr;       // the panel's UI, shown while open
   Text* ride_height_text = nullptr;  // shows the suspension height, when given
   std::function<void(bool open)> on_state_changed;
   std::vector<Vec4> colors{{0.1f, 0.2f, 0.7f, 1},    {0.75f, 0.08f, 0.08f, 1},

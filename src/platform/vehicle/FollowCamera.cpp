@@ -45,7 +45,8 @@ void FollowCamera::late_update() {
   const bool back = input().key_held(look_back_key) || input().axis(look_back_axis) > 0.5f;
   const bool cut = back != looking_back_;
   looking_back_ = back;
-  follow(cut ? 1.0f : std::min(1.0f, rotation_damping * dt), cut ? 1.0f : std::min(1.0f, height_damping * dt));
+  follow(cut ? 1.0f : std::min(1.0f, rotation_damping * dt),
+         cut ? 1.0f : std::min(1.0f, height_damping * dt));
 }
 
 void FollowCamera::follow(float yaw_t, float height_t) {

@@ -26,7 +26,7 @@ class FollowCamera : public Component {
   float speed_distance = 1.8f;  // m farther back at widen_kmh and above
   float speed_height = 0.6f;    // m higher there
   float widen_kmh = 150;
-  float widen_rate = 1.5f;      // 1/s: how quickly the widening follows the speed
+  float widen_rate = 1.5f;  // 1/s: how quickly the widening follows the speed
   std::string look_back_key = "c";
   std::string look_back_axis = "Look Y";  // above 0.5: looking back
 

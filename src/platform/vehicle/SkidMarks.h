@@ -25,13 +25,13 @@ class SkidMarks : public Component {
   };
   struct Puff {
     Vec3 origin{0};
-    Vec3 drift{0};  // m/s
-    float size = 1; // m across at its birth
+    Vec3 drift{0};   // m/s
+    float size = 1;  // m across at its birth
     double born = 0;
   };
 
-  float mark_seconds = 40;   // a mark fades out over this long
-  float puff_seconds = 1.6f; // a puff's life
+  float mark_seconds = 40;    // a mark fades out over this long
+  float puff_seconds = 1.6f;  // a puff's life
 
   SkidMarks();
 

@@ -11,9 +11,9 @@
 namespace dravoline {
 
 namespace {
-constexpr float kMinSpeed = 3;        // m/s: a crawl leaves nothing
-constexpr float kStripLength = 0.35f; // m between joints of a line
-constexpr float kLift = 0.045f;       // m above the road, clear of its painted layers
+constexpr float kMinSpeed = 3;         // m/s: a crawl leaves nothing
+constexpr float kStripLength = 0.35f;  // m between joints of a line
+constexpr float kLift = 0.045f;        // m above the road, clear of its painted layers
 }  // namespace
 
 void TyreMarks::start() {
@@ -53,7 +53,8 @@ void TyreMarks::fixed_update() {
       }
       t.last = at;
     }
-    if (rear && slide > smoke_slip && speed > 5 && (t.last_puff < 0 || now - t.last_puff >= puff_every)) {
+    if (rear && slide > smoke_slip && speed > 5 &&
+        (t.last_puff < 0 || now - t.last_puff >= puff_every)) {
       t.last_puff = now;
       // The smoke leaves with a little of the car's speed and spreads from the tyre.
       marks_->add_puff(c.point + Vec3(0, 0.35f, 0), v * 0.15f, 0.7f + 0.5f * std::min(1.0f, slide));

@@ -15,10 +15,10 @@ class SkidMarks;
 
 class TyreMarks : public Component {
  public:
-  float mark_slip = 0.22f;    // |slip| from which a tyre marks the road
-  float smoke_slip = 0.38f;   // |slip| from which a rear tyre smokes
-  float tyre_width = 0.24f;   // m
-  double puff_every = 0.07;   // s between puffs of one wheel
+  float mark_slip = 0.22f;   // |slip| from which a tyre marks the road
+  float smoke_slip = 0.38f;  // |slip| from which a rear tyre smokes
+  float tyre_width = 0.24f;  // m
+  double puff_every = 0.07;  // s between puffs of one wheel
 
   void start() override;
   void fixed_update() override;
