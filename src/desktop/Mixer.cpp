@@ -108,28 +108,31 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
 void Mixer::mix(float* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
   mix_voices(out, frames, 1);
-  constexpr float kRelease = 1.0f / (0.2f * kSampleRate);  // back to full gain in about 0.2 s
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float y = out[i] * listener_volume_;
-    if (std::abs(y) * limiter_gain_ > kCeiling) limiter_gain_ = kCeiling / std::abs(y);
-    out[i] = std::clamp(y * limiter_gain_, -kCeiling, kCeiling);
-    limiter_gain_ = std::min(1.0f, limiter_gain_ + kRelease);
-  }
+  limit(out, frames, 1);
 }
 
 void Mixer::mix_stereo(float* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
   mix_voices(out, frames, 2);
-  const std::size_t n = frames * 2;
-  float peak = 0;
-  for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(out[i] * listener_volume_));
-  // The limiter comes down at once to what this block needs and lets go over about a second,
-  // so a crash over a revving engine and a siren dips the mix instead of clipping it.
-  const float needed = peak > kCeiling ? kCeiling / peak : 1.0f;
-  const float released = std::min(1.0f, limiter_gain_ + static_cast<float>(frames) / kSampleRate);
-  limiter_gain_ = std::min(needed, released);
-  const float g = listener_volume_ * limiter_gain_;
-  for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i] * g, -kCeiling, kCeiling);
+  limit(out, frames, 2);
+}
+
+void Mixer::limit(float* out, std::size_t frames, int channels) {
+  // A loud moment is turned down at once to the ceiling and let back up over about 0.2 s, so a
+  // crash over a revving engine and a siren dips the mix instead of clipping it. Both ears share
+  // one gain, so the picture between them stays.
+  constexpr float kRelease = 1.0f / (0.2f * kSampleRate);
+  const auto n = static_cast<std::size_t>(channels);
+  for (std::size_t i = 0; i < frames; ++i) {
+    float* frame = out + i * n;
+    float loudest = 0;
+    for (std::size_t c = 0; c < n; ++c)
+      loudest = std::max(loudest, std::abs(frame[c] * listener_volume_));
+    if (loudest * limiter_gain_ > kCeiling) limiter_gain_ = kCeiling / loudest;
+    const float g = listener_volume_ * limiter_gain_;
+    for (std::size_t c = 0; c < n; ++c) frame[c] = std::clamp(frame[c] * g, -kCeiling, kCeiling);
+    limiter_gain_ = std::min(1.0f, limiter_gain_ + kRelease);
+  }
 }
 
 }  // namespace dravoline

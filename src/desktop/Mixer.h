@@ -60,6 +60,8 @@ class Mixer {
 
   // Adds every voice into `out` with `channels` (1 or 2) interleaved, then drops finished ones.
   void mix_voices(float* out, std::size_t frames, int channels);
+  // Holds the mix under kCeiling with the listener volume applied.
+  void limit(float* out, std::size_t frames, int channels);
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
