@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/SkidMarks.h"
 
 namespace dravoline {
@@ -89,9 +90,12 @@ void EffectsRenderer::draw(const Engine& engine, const View& view, bool blob_sha
   marks_ = puffs_ = blobs_ = 0;
   const double now = engine.time().time();
 
-  if (blob_shadows) {
-    for (const CarController* car : engine.find_objects_of_type<CarController>()) {
+  const CarRegistry* registry = engine.system<CarRegistry>();
+  if (blob_shadows && registry) {
+    for (const CarController* car : registry->cars()) {
       if (blobs_ >= kMaxBlobs) break;
+      const GameObject& o = car->object();
+      if (!o.active_in_hierarchy() || o.destroyed()) continue;
       // On the ground under the wheels that touch it; a car in the air casts no blob.
       Vec3 ground{0}, normal{0};
       int n = 0;
@@ -110,7 +114,6 @@ void EffectsRenderer::draw(const Engine& engine, const View& view, bool blob_sha
         half_x = std::max(half_x, std::abs(w.x));
         half_z = std::max(half_z, std::abs(w.z));
       }
-      const GameObject& o = car->object();
       Vec3 fwd = o.forward() - normal * glm::dot(o.forward(), normal);
       if (glm::length(fwd) < 1e-3f) continue;
       fwd = glm::normalize(fwd);
