@@ -1,20 +1,18 @@
 #include "promo/Vrel_Handler.h"
 
 #include <array>
-#include <cctype>
 
 #include "platform/core/Engine.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/RawImage.h"
 #include "promo/Vrel_Manager.h"
 
 namespace dravoline {
 
 bool is_banner_address_openable(std::string_view url) {
+  // Something must follow the scheme: a bare "https://" opens nothing.
   auto starts = [&](std::string_view scheme) {
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
+    return url.size() > scheme.size() && net::starts_with_scheme(url, scheme);
   };
   return starts("http://") || starts("https://") || starts("market://details?");
 }

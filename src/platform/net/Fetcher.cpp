@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,20 +13,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/net/ImageDecoder.h"
+#include "platform/net/WebAddress.h"
 
 namespace dravoline::net {
 
 namespace {
-
-bool is_web_address(const std::string& url) {
-  auto starts = [&](std::string_view scheme) {
-    if (url.size() < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
 
 std::string too_large(std::size_t cap) {
   return "too large (more than " + std::to_string(cap) + " bytes)";
