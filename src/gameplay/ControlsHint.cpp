@@ -2,14 +2,30 @@
 
 #include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/vehicle/CarController.h"
 
 namespace dravoline {
 
-bool ControlsHint::seen = false;
+namespace {
+// The run's memory of the hint, kept by the engine so that each engine (each run, each test)
+// starts with the hint unseen.
+struct HintSeen : EngineSystem {
+  bool seen = false;
+};
+
+HintSeen& hint_seen(Engine& e) {
+  if (auto* h = e.system<HintSeen>()) return *h;
+  return e.add_system<HintSeen>();
+}
+}  // namespace
+
+bool ControlsHint::seen(Engine& engine) {
+  return hint_seen(engine).seen;
+}
 
 void ControlsHint::start() {
-  if (seen) object().set_active(false);
+  if (seen(engine())) object().set_active(false);
 }
 
 void ControlsHint::update() {
@@ -25,7 +41,7 @@ void ControlsHint::update() {
   last_ = p;
   tracking_ = true;
   if (driven_ >= drive_m) {
-    seen = true;
+    hint_seen(engine()).seen = true;
     object().set_active(false);
   }
 }

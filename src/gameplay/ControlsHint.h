@@ -9,12 +9,14 @@
 
 namespace dravoline {
 
+class Engine;
+
 class ControlsHint : public Component {
  public:
   float drive_m = 25;  // metres driven after which the hint goes
 
-  // Whether this run of the game has had its hint driven away.
-  static bool seen;
+  // Whether this run of the game (this engine) has had its hint driven away.
+  static bool seen(Engine& engine);
 
   void start() override;
   void update() override;
