@@ -35,6 +35,8 @@ SceneRenderer::SceneRenderer()
                (std::string(scene_shaders::kSmooth) + scene_shaders::kForwardFs).c_str()),
       forward_faceted_((std::string(scene_shaders::kFaceted) + scene_shaders::kForwardVs).c_str(),
                        (std::string(scene_shaders::kFaceted) + scene_shaders::kForwardFs).c_str()),
+      forward_ground_((std::string(scene_shaders::kGround) + scene_shaders::kForwardVs).c_str(),
+                      (std::string(scene_shaders::kGround) + scene_shaders::kForwardFs).c_str()),
       flare_(scene_shaders::kFlareVs, scene_shaders::kFlareFs),
       light_(glm::normalize(Vec3(-0.35f, 0.8f, -0.45f))),
       effects_(std::make_unique<EffectsRenderer>()),
@@ -153,14 +155,19 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
     // The shapes span −0.5…0.5 on each axis, except the plane, which is flat.
     const float half_y = 0.5f * (std::abs(model[0].y) + std::abs(model[2].y) +
                                  (mr->shape == MeshShape::plane ? 0.0f : std::abs(model[1].y)));
+    const float radius = 0.5f * std::sqrt(r2), top = model[3].y + half_y;
+    const bool transparent = mr->color.w < 0.999f;
+    const bool ground = !transparent && (radius > kGroundRadius ||
+                                         (2 * half_y <= kFlatHeight && top <= kLowTop));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
         {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)},
          Vec3(model[3]),
-         0.5f * std::sqrt(r2),
-         model[3].y + half_y,
-         mr->color.w < 0.999f,
+         radius,
+         top,
+         transparent,
+         ground,
          // Flat things lie on what they would shade.
-         mr->cast_shadow && mr->shape != MeshShape::plane});
+         mr->cast_shadow && !ground && mr->shape != MeshShape::plane});
   }
   for (const GameObject* ch : o.children())
     if (ch->active_self() && !ch->destroyed()) walk(*ch, world);
@@ -178,7 +185,7 @@ void SceneRenderer::upload(const View& view) {
       order_.clear();
       for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
-        const Kind k = it.transparent ? transparent : it.radius > kGroundRadius ? ground : opaque;
+        const Kind k = it.transparent ? transparent : it.ground ? ground : opaque;
         if (k == kind && in_frustum(planes, it.centre, it.radius))
           order_.push_back({glm::dot(it.centre - view.eye, it.centre - view.eye), i});
       }
@@ -240,7 +247,7 @@ void SceneRenderer::draw(const View& view, bool per_pixel) {
   // which puts the faces that look at the camera clockwise on screen.
   glFrontFace(GL_CW);
 
-  for (const GlProgram* p : {&vertex_lit_, &forward_, &forward_faceted_}) {
+  for (const GlProgram* p : {&vertex_lit_, &forward_, &forward_faceted_, &forward_ground_}) {
     if ((p == &vertex_lit_) == per_pixel) continue;
     p->use();
     glUniformMatrix4fv(p->uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
@@ -250,10 +257,13 @@ void SceneRenderer::draw(const View& view, bool per_pixel) {
     if (p != &vertex_lit_) bind_shadows(*p, shadows_ready_);
   }
   const GlProgram* in_use = nullptr;
-  const auto draw_with = [&](std::size_t s, GLsizei first, GLsizei count) {
+  const auto draw_with = [&](std::size_t s, GLsizei first, GLsizei count, bool ground = false) {
     if (count <= 0) return;
     const bool faceted = kShapes[s] == MeshShape::box || kShapes[s] == MeshShape::plane;
-    const GlProgram* p = !per_pixel ? &vertex_lit_ : faceted ? &forward_faceted_ : &forward_;
+    const GlProgram* p = !per_pixel ? &vertex_lit_
+                         : ground   ? &forward_ground_
+                         : faceted  ? &forward_faceted_
+                                    : &forward_;
     if (p != in_use) p->use();
     in_use = p;
     draw_range(s, first, count);
@@ -265,7 +275,7 @@ void SceneRenderer::draw(const View& view, bool per_pixel) {
     while (j < ground_.size() && ground_[j].shape == ground_[i].shape &&
            ground_[j].index == ground_[j - 1].index + 1)
       ++j;
-    draw_with(ground_[i].shape, ground_[i].index, static_cast<GLsizei>(j - i));
+    draw_with(ground_[i].shape, ground_[i].index, static_cast<GLsizei>(j - i), true);
     i = j;
   }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Draws the scene's MeshRenderers: one vertex buffer per shape, culled against the view and
 // uploaded once per view, instanced draws per shape and pass. Opaque things go near to far, so
-// that the depth test spares the shading of what they hide, except the ground-sized ones (the
-// ground, the streets painted on it, the water), which go after everything else, the highest
-// first: drawn by distance they would be shaded under everything that stands on them, which
+// that the depth test spares the shading of what they hide, except the ground (the ground, the
+// streets and paint on it, pavements), which goes after everything else, the highest layer
+// first: drawn by distance it would be shaded under everything that stands on it, which
 // software rasterisers pay for. See-through things go last, far to near. Lighting is one
 // directional light with sky and ground ambient; the camera's rendering path picks per-vertex or
 // per-pixel lighting. Active lens flares glow as additive halos over the main view, and light up
@@ -60,9 +60,11 @@ class SceneRenderer {
   const EffectsRenderer& effects() const { return *effects_; }
 
  private:
-  // Things this large are the ground, the streets on it, the water: drawn after the rest, and
-  // casting no shadow.
+  // The ground: things this large (the ground, the streets on it), and flat things that lie
+  // this low (paint, pavements, squares). Drawn after the rest with the matte ground shading,
+  // and casting no shadow.
   static constexpr float kGroundRadius = 100;
+  static constexpr float kFlatHeight = 0.25f, kLowTop = 0.5f;
 
   struct Instance {
     glm::mat4 model;
@@ -75,6 +77,7 @@ class SceneRenderer {
     float radius;
     float top;  // world height of its highest point
     bool transparent;
+    bool ground;
     bool casts;  // into the shadow map
   };
   struct Flare {
@@ -126,7 +129,7 @@ class SceneRenderer {
   std::vector<Instance> scratch_;
   std::vector<std::pair<float, std::size_t>> order_;  // sort key, item
   std::vector<GroundDraw> ground_;
-  GlProgram vertex_lit_, forward_, forward_faceted_, flare_;
+  GlProgram vertex_lit_, forward_, forward_faceted_, forward_ground_, flare_;
   GLuint flare_vao_ = 0, flare_quad_ = 0, flare_instances_ = 0;
   Vec3 light_;
   std::size_t drawn_ = 0, flares_drawn_ = 0;

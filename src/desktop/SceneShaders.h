@@ -30,12 +30,12 @@ namespace dravoline::scene_shaders {
   "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                                               \
   "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                                                  \
   "vec3 half_vector(vec3 world) { return normalize(normalize(u_eye - world) + u_light_dir); }\n" \
+  "vec3 ambient_of(vec3 n) { return mix(kGround, kSky, n.y * 0.5 + 0.5); }\n"                   \
   "vec3 shade_sun(vec3 albedo, vec3 n, vec3 h, float emission, float sun) {\n"                   \
   "  float diffuse = max(dot(n, u_light_dir), 0.0) * sun;\n"                                     \
-  "  vec3 ambient = mix(kGround, kSky, n.y * 0.5 + 0.5);\n"                                      \
   "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n"                \
   "  float specular = diffuse > 0.0 ? s8 * s8 * s8 * 0.2 : 0.0;\n"                               \
-  "  vec3 lit = albedo * (ambient + kLight * diffuse) + kLight * specular;\n"                    \
+  "  vec3 lit = albedo * (ambient_of(n) + kLight * diffuse) + kLight * specular;\n"              \
   "  return mix(lit, albedo * (1.0 + emission), emission);\n"                                    \
   "}\n"                                                                                          \
   "vec3 shade(vec3 albedo, vec3 n, vec3 h, float emission) { return shade_sun(albedo, n, h, "    \
@@ -69,7 +69,13 @@ inline constexpr const char* kVertexLitFs =
 // Boxes and planes are faceted: each face has one normal and one colour, so the faceted variant
 // takes them from a face's vertex instead of interpolating (and renormalising) them at every
 // pixel, which a software rasteriser pays for; it lights the same.
+// The ground variant (the ground, streets, paint, pavements: flat, low, matte) is faceted and has
+// no highlight, so all of a face's lighting but the sun's shadow is worked out at its vertices
+// and a pixel pays only for the shadow map and the fog: the ground fills most of the picture.
 #define DRAVOLINE_FORWARD_VARIANT \
+  "#ifdef GROUND\n"               \
+  "#define FACETED 1\n"           \
+  "#endif\n"                      \
   "#ifdef FACETED\n"              \
   "#define FACE flat\n"           \
   "#else\n"                       \
@@ -78,11 +84,17 @@ inline constexpr const char* kVertexLitFs =
 
 inline constexpr const char* kForwardVs =
     DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SCENE_INPUTS DRAVOLINE_SCENE_LIGHTING
-    "out vec3 v_half;\n"
     "out vec3 v_world;\n"
     "FACE out vec3 v_normal;\n"
+    "#ifdef GROUND\n"
+    // What the face gives without the sun, and what the sun adds where it reaches.
+    "flat out vec3 v_shade;\n"
+    "flat out vec3 v_sunlit;\n"
+    "#else\n"
+    "out vec3 v_half;\n"
     "FACE out vec4 v_color;\n"
     "FACE out float v_emission;\n"
+    "#endif\n"
     // Where the point lies in the sun's shadow map; linear across a face (the sun's view is
     // orthographic), so worked out per vertex. Taken a little off the surface along its normal,
     // so that a face does not shadow itself; beyond the sun's depth range it is lit.
@@ -91,25 +103,37 @@ inline constexpr const char* kForwardVs =
     "void main() {\n"
     "  mat4 m = mat4(i_col0, i_col1, i_col2, i_col3);\n"
     "  vec4 w = m * vec4(a_position, 1.0);\n"
-    "  v_half = half_vector(w.xyz);\n"
     "  v_world = w.xyz;\n"
     "  v_normal = world_normal(m, a_normal);\n"
     "  v_shadow = (u_shadow_matrix * vec4(w.xyz + v_normal * 0.08, 1.0)).xyz;\n"
     "  v_shadow.z = min(v_shadow.z, 1.0);\n"
-    "  v_color = vec4(i_color.rgb * a_shade, i_color.a);\n"
+    "  vec3 albedo = i_color.rgb * a_shade;\n"
+    "#ifdef GROUND\n"
+    "  float e = i_emission;\n"
+    "  v_shade = albedo * ambient_of(v_normal) * (1.0 - e) + albedo * (1.0 + e) * e;\n"
+    "  v_sunlit = albedo * kLight * max(dot(v_normal, u_light_dir), 0.0) * (1.0 - e);\n"
+    "#else\n"
+    "  v_half = half_vector(w.xyz);\n"
+    "  v_color = vec4(albedo, i_color.a);\n"
     "  v_emission = i_emission;\n"
+    "#endif\n"
     "  gl_Position = u_view_proj * w;\n"
     "}\n";
 
 inline constexpr const char* kForwardFs = DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SCENE_LIGHTING
-    "in vec3 v_half;\n"
     "in vec3 v_world;\n"
     "FACE in vec3 v_normal;\n"
+    "#ifdef GROUND\n"
+    "flat in vec3 v_shade;\n"
+    "flat in vec3 v_sunlit;\n"
+    "#else\n"
+    "in vec3 v_half;\n"
     "FACE in vec4 v_color;\n"
     "FACE in float v_emission;\n"
+    "#endif\n"
     "out vec4 frag;\n"
-    // The sun's shadow map: depth seen from the sun, compared in hardware (2×2 filtered). Beyond
-    // its edges the border reads as lit.
+    // The sun's shadow map: depth seen from the sun, compared in hardware (2×2 filtered), read
+    // only where the sun could light the surface at all. Beyond its edges the border reads as lit.
     "uniform sampler2DShadow u_shadow_map;\n"
     "in vec3 v_shadow;\n"
     "void main() {\n"
@@ -118,14 +142,19 @@ inline constexpr const char* kForwardFs = DRAVOLINE_FORWARD_VARIANT DRAVOLINE_SC
     "#else\n"
     "  vec3 n = normalize(v_normal);\n"
     "#endif\n"
-    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, texture(u_shadow_map, "
-    "v_shadow));\n"
+    "  float sun = dot(n, u_light_dir) > 0.0 ? textureLod(u_shadow_map, v_shadow, 0.0) : 0.0;\n"
+    "#ifdef GROUND\n"
+    "  frag = vec4(mix(v_shade + v_sunlit * sun, kFog, fog(v_world)), 1.0);\n"
+    "#else\n"
+    "  vec3 c = shade_sun(v_color.rgb, n, normalize(v_half), v_emission, sun);\n"
     "  frag = vec4(mix(c, kFog, fog(v_world)), v_color.a);\n"
+    "#endif\n"
     "}\n";
 
-// Heads of the two variants of the forward shaders.
+// Heads of the variants of the forward shaders.
 inline constexpr const char* kSmooth = "#version 330 core\n";
 inline constexpr const char* kFaceted = "#version 330 core\n#define FACETED 1\n";
+inline constexpr const char* kGround = "#version 330 core\n#define GROUND 1\n";
 
 // Lens flares: camera-facing quads added onto the picture, pulled towards the eye by their size
 // so the lamp that they surround does not cut them, and faded by the fog like what they light.

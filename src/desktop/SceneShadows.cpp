@@ -23,8 +23,10 @@ constexpr GLint kShadowUnit = 1;     // texture unit of the map
 void SceneRenderer::init_shadows() {
   glGenTextures(1, &shadow_map_);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits give 6 mm steps over the sun's 400 m of depth, and a software rasteriser writes and
+  // compares them at about half the cost of 24.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -86,8 +88,7 @@ void SceneRenderer::render_shadow_map(const View& view) {
     shadow_ranges_[s] = {};
     scratch_.clear();
     for (const Item& it : items_[s])
-      if (it.casts && !it.transparent && it.radius <= kGroundRadius &&
-          in_frustum(planes, it.centre, it.radius))
+      if (it.casts && !it.transparent && in_frustum(planes, it.centre, it.radius))
         scratch_.push_back(it.instance);
     if (scratch_.empty()) continue;
     shadow_ranges_[s].base = append_instances(meshes_[s]);

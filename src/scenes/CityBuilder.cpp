@@ -76,6 +76,40 @@ void build_edges(GameObject& city, const CityLayout& c) {
   }
 }
 
+// How far a street, a square's surface or the grass runs under its neighbour.
+constexpr float kUnderlap = 1;
+
+// One slab, 1 m deep, carries the city and the drift tracks around it. Inside the grid the
+// streets, pavements and squares cover it all, so its grass is drawn only as a ring around the
+// grid (reaching a little under the outer streets): the ground is then shaded once where the
+// city stands, not twice.
+struct Span {
+  float x0, z0, x1, z1;
+};
+void build_ground(GameObject& city, const Span& slab, const Span& grid) {
+  GameObject& ground = city.engine().create("ground", &city);
+  const Vec3 centre{(slab.x0 + slab.x1) / 2, -0.5f, (slab.z0 + slab.z1) / 2};
+  ground.set_local_position(centre);
+  ground.add_component<BoxCollider>().size = {slab.x1 - slab.x0, 1, slab.z1 - slab.z0};
+  const Span hole{std::clamp(grid.x0 + kUnderlap, slab.x0, slab.x1),
+                  std::clamp(grid.z0 + kUnderlap, slab.z0, slab.z1),
+                  std::clamp(grid.x1 - kUnderlap, slab.x0, slab.x1),
+                  std::clamp(grid.z1 - kUnderlap, slab.z0, slab.z1)};
+  const auto piece = [&](float x0, float z0, float x1, float z1) {
+    if (x1 - x0 <= 0 || z1 - z0 <= 0) return;
+    add_mesh(ground, MeshShape::box, {x1 - x0, 1, z1 - z0}, kGrass).offset =
+        Vec3{(x0 + x1) / 2, -0.5f, (z0 + z1) / 2} - centre;
+  };
+  if (hole.x1 <= hole.x0 || hole.z1 <= hole.z0) {
+    piece(slab.x0, slab.z0, slab.x1, slab.z1);
+    return;
+  }
+  piece(slab.x0, slab.z0, hole.x0, slab.z1);  // west, the whole depth
+  piece(hole.x1, slab.z0, slab.x1, slab.z1);  // east
+  piece(hole.x0, slab.z0, hole.x1, hole.z0);  // south, between the two
+  piece(hole.x0, hole.z1, hole.x1, slab.z1);  // north
+}
+
 void build_streets(GameObject& city, const CityLayout& c) {
   const CityGrid& g = c.grid;
   const float w = g.east() - g.west(), d = g.north() - g.south();
@@ -88,15 +122,17 @@ void build_streets(GameObject& city, const CityLayout& c) {
     z1 = std::max(z1, t.center.z + t.size.y / 2 + 30);
   }
   const float z0 = c.harbour.quay_z;
-  solid_box(city, "ground", {(x0 + x1) / 2, -0.5f, (z0 + z1) / 2}, {x1 - x0, 1, z1 - z0}, kGrass);
+  build_ground(city, {x0, z0, x1, z1}, {g.west(), g.south(), g.east(), g.north()});
   build_edges(city, c);
+  // The streets reach a little under the pavements on either side, so that no crack opens
+  // between a street's edge and a pavement's where the ground under them is not drawn.
   GameObject& streets = city.engine().create("streets", &city);
   for (int i = 0; i <= g.blocks_x; ++i)
     mesh_part(streets, "street_x" + std::to_string(i), {g.street_x(i), 0.01f, mid.z},
-              MeshShape::plane, {g.street_width, 1, d}, kAsphalt);
+              MeshShape::plane, {g.street_width + 2 * kUnderlap, 1, d}, kAsphalt);
   for (int i = 0; i <= g.blocks_z; ++i)
     mesh_part(streets, "street_z" + std::to_string(i), {mid.x, 0.015f, g.street_z(i)},
-              MeshShape::plane, {w, 1, g.street_width}, kAsphalt);
+              MeshShape::plane, {w, 1, g.street_width + 2 * kUnderlap}, kAsphalt);
   for (int i = 0; i <= g.blocks_x; ++i)
     mesh_part(streets, "line_x" + std::to_string(i), {g.street_x(i), 0.02f, mid.z},
               MeshShape::plane, {0.25f, 1, d}, kLine, 0.2f);
@@ -120,7 +156,9 @@ void build_blocks(GameObject& city, const CityLayout& c) {
         // An open square for drifting: asphalt with painted circles.
         GameObject& sq = city.engine().create("square_" + id, &blocks);
         sq.set_position(center);
-        mesh_part(sq, "surface", {0, 0.012f, 0}, MeshShape::plane, {g.block_size, 1, g.block_size},
+        // Under the streets' level, so that its edges run under them.
+        mesh_part(sq, "surface", {0, 0.005f, 0}, MeshShape::plane,
+                  {g.block_size + 2 * kUnderlap, 1, g.block_size + 2 * kUnderlap},
                   {0.24f, 0.25f, 0.28f, 1});
         mesh_part(sq, "circle", {0, 0.03f, 0}, MeshShape::cylinder, {40, 0.01f, 40},
                   {0.32f, 0.33f, 0.36f, 1});
