@@ -157,8 +157,8 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
                                  (mr->shape == MeshShape::plane ? 0.0f : std::abs(model[1].y)));
     const float radius = 0.5f * std::sqrt(r2), top = model[3].y + half_y;
     const bool transparent = mr->color.w < 0.999f;
-    const bool ground = !transparent && (radius > kGroundRadius ||
-                                         (2 * half_y <= kFlatHeight && top <= kLowTop));
+    const bool ground =
+        !transparent && (radius > kGroundRadius || (2 * half_y <= kFlatHeight && top <= kLowTop));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
         {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)},
          Vec3(model[3]),

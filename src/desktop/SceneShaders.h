@@ -30,7 +30,7 @@ namespace dravoline::scene_shaders {
   "const vec3 kGround = vec3(0.22, 0.20, 0.18);\n"                                               \
   "const vec3 kFog = vec3(0.62, 0.74, 0.86);\n"                                                  \
   "vec3 half_vector(vec3 world) { return normalize(normalize(u_eye - world) + u_light_dir); }\n" \
-  "vec3 ambient_of(vec3 n) { return mix(kGround, kSky, n.y * 0.5 + 0.5); }\n"                   \
+  "vec3 ambient_of(vec3 n) { return mix(kGround, kSky, n.y * 0.5 + 0.5); }\n"                    \
   "vec3 shade_sun(vec3 albedo, vec3 n, vec3 h, float emission, float sun) {\n"                   \
   "  float diffuse = max(dot(n, u_light_dir), 0.0) * sun;\n"                                     \
   "  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;\n"                \
