@@ -2,7 +2,8 @@
 # Frame times of the window at 1280×720 under Xvfb with Mesa's software renderer (llvmpipe), each
 # beside a frame that only clears and swaps, measured in the same run: the median and the 99th
 # percentile of both, their ratios, and the CPU time a frame takes (every thread) against the
-# floor's. With no options it measures the garage (after its splash) and the city; otherwise
+# floor's; then a frame that draws one textured quad over the window, against the same floor:
+# the least that any picture filling the window costs on this renderer. With no options it measures the garage (after its splash) and the city; otherwise
 # the scene that the dravoline options name.
 # Usage: bench/frame_times.sh [FRAMES] [dravoline options...]
 #   LP_NUM_THREADS=2 bench/frame_times.sh 600                            # garage and city, two cores

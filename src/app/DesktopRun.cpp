@@ -164,9 +164,12 @@ int run_bench(const CommandLine& cl) {
   };
   // Each game frame is followed by a frame that only clears and swaps, in the same window: the
   // floor that no frame can go under, measured under the same load as the frames beside it.
-  std::vector<double> ms, floor_ms;
+  // And by a frame that draws one textured quad over the window: the least that any picture
+  // filling the window costs on this renderer.
+  std::vector<double> ms, floor_ms, fill_ms;
   ms.reserve(static_cast<std::size_t>(cl.bench_frames));
   floor_ms.reserve(static_cast<std::size_t>(cl.bench_frames));
+  fill_ms.reserve(static_cast<std::size_t>(cl.bench_frames));
   double cpu = 0, floor_cpu = 0;
   for (long i = 0; i < cl.bench_frames + warm_up && !game.engine().quit_requested(); ++i) {
     const double c0 = cpu_ms();
@@ -181,10 +184,14 @@ int run_bench(const CommandLine& cl) {
     front.clear_and_swap();
     floor_ms.push_back(since(t0));
     floor_cpu += cpu_ms() - c1;
+    t0 = Clock::now();
+    front.fill_and_swap();
+    fill_ms.push_back(since(t0));
   }
   if (ms.empty()) return 2;
   std::sort(ms.begin(), ms.end());
   std::sort(floor_ms.begin(), floor_ms.end());
+  std::sort(fill_ms.begin(), fill_ms.end());
   const double median = percentile(ms, 50), p99 = percentile(ms, 99);
   const double floor_median = percentile(floor_ms, 50), floor_p99 = percentile(floor_ms, 99);
   const auto n = static_cast<double>(ms.size());
@@ -200,6 +207,11 @@ int run_bench(const CommandLine& cl) {
       "  ratio to the floor: median %.2fx, 99th percentile %.2fx; CPU a frame %.2f ms = %.2fx the "
       "floor's\n",
       median / floor_median, p99 / floor_p99, cpu / n, cpu / floor_cpu);
+  std::printf(
+      "  one textured quad over the window: median %.2f ms (%.2fx the floor), 99th percentile "
+      "%.2f ms (%.2fx)\n",
+      percentile(fill_ms, 50), percentile(fill_ms, 50) / floor_median, percentile(fill_ms, 99),
+      percentile(fill_ms, 99) / floor_p99);
   return 0;
 }
 

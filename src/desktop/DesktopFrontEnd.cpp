@@ -128,6 +128,7 @@ void DesktopFrontEnd::teardown() {
   audio_.reset();
   input_.reset();
   ui_cache_.reset();
+  fill_.release();
   view_.release();
   minimap_.release();
   ui_.reset();
@@ -302,6 +303,20 @@ void DesktopFrontEnd::clear_and_swap() {
   glViewport(0, 0, width_, height_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!options_.offscreen) SDL_GL_SwapWindow(window_);
+}
+
+void DesktopFrontEnd::fill_and_swap() {
+  if (fill_.width() != width_ || fill_.height() != height_) {
+    fill_.bind(width_, height_);
+    glClearColor(0.3f, 0.4f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  fill_.draw_to(fbo_, 0, 0, width_, height_);
   if (!options_.offscreen) SDL_GL_SwapWindow(window_);
 }
 

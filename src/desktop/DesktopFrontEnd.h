@@ -74,6 +74,9 @@ class DesktopFrontEnd {
   // A frame of a bare program: clears the window and swaps, drawing nothing of the game. The
   // frame-time bench measures it beside the game's frames as their floor.
   void clear_and_swap();
+  // The same with one textured quad drawn over the whole window: what any pass that fills the
+  // window costs at least, measured beside the floor.
+  void fill_and_swap();
 
   // The last rendered frame, RGBA rows top first (offscreen front ends only).
   std::vector<std::uint8_t> capture(int& width, int& height) const;
@@ -116,6 +119,7 @@ class DesktopFrontEnd {
   RenderScale scale_;
   RenderTarget view_{true};     // the 3D view below full scale
   RenderTarget minimap_{true};  // the minimap between its redraws
+  RenderTarget fill_{false};    // the picture of fill_and_swap
   long frames_ = 0,
        minimap_frame_ = -1;  // rendered frames; the last with the minimap drawn or shown
   long minimap_drawn_ = -1;
