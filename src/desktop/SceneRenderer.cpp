@@ -14,6 +14,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LensFlare.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace dravoline {
 
@@ -132,19 +133,21 @@ void SceneRenderer::collect(const Engine& engine) {
   for (Mesh& m : meshes_) m.used = 0;
   flares_.clear();
   for (const GameObject* root : engine.roots())
-    if (root->active_self()) walk(*root, glm::mat4(1));
+    if (root->active_self()) walk(*root, glm::mat4(1), false);
 }
 
-void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
+void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent, bool body) {
   const glm::mat4 world = parent * local_matrix(o);
   // A lit flare also lights the lamp it sits on.
   float glow = 0;
-  for (const auto& c : o.components())
+  for (const auto& c : o.components()) {
     if (const auto* f = dynamic_cast<const LensFlare*>(c.get());
         f && f->is_active_and_enabled() && f->brightness > 0) {
       glow = std::max(glow, f->brightness);
       flares_.push_back({Vec4(Vec3(world[3]), f->radius * f->brightness), f->color});
     }
+    body = body || dynamic_cast<const Rigidbody*>(c.get()) != nullptr;
+  }
   for (const auto& c : o.components()) {
     const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
     if (!mr || !mr->is_active_and_enabled()) continue;
@@ -157,8 +160,9 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
                                  (mr->shape == MeshShape::plane ? 0.0f : std::abs(model[1].y)));
     const float radius = 0.5f * std::sqrt(r2), top = model[3].y + half_y;
     const bool transparent = mr->color.w < 0.999f;
-    const bool ground =
-        !transparent && (radius > kGroundRadius || (2 * half_y <= kFlatHeight && top <= kLowTop));
+    // The world's floor only: a flat low part of a car (a bumper, say) is no ground.
+    const bool ground = !transparent && !body &&
+                        (radius > kGroundRadius || (2 * half_y <= kFlatHeight && top <= kLowTop));
     items_[static_cast<std::size_t>(mr->shape)].push_back(
         {{model, mr->color, glm::clamp(mr->emission + glow, 0.0f, 1.0f)},
          Vec3(model[3]),
@@ -170,7 +174,7 @@ void SceneRenderer::walk(const GameObject& o, const glm::mat4& parent) {
          mr->cast_shadow && !ground && mr->shape != MeshShape::plane});
   }
   for (const GameObject* ch : o.children())
-    if (ch->active_self() && !ch->destroyed()) walk(*ch, world);
+    if (ch->active_self() && !ch->destroyed()) walk(*ch, world, body);
 }
 
 void SceneRenderer::upload(const View& view) {

@@ -61,7 +61,7 @@ class SceneRenderer {
 
  private:
   // The ground: things this large (the ground, the streets on it), and flat things that lie
-  // this low (paint, pavements, squares). Drawn after the rest with the matte ground shading,
+  // this low (paint, pavements, squares), of what has no Rigidbody. Drawn after the rest with the matte ground shading,
   // and casting no shadow.
   static constexpr float kGroundRadius = 100;
   static constexpr float kFlatHeight = 0.25f, kLowTop = 0.5f;
@@ -108,7 +108,8 @@ class SceneRenderer {
   };
 
   static void point_instances(std::size_t first);
-  void walk(const GameObject& o, const glm::mat4& parent);
+  // `body`: the object or one above it has a Rigidbody (it may move).
+  void walk(const GameObject& o, const glm::mat4& parent, bool body);
   void upload(const View& view);
   // Puts scratch_ after what the mesh's instance buffer already holds this frame; the first index.
   GLsizei append_instances(Mesh& m);

@@ -20,6 +20,7 @@
 #include "platform/core/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -449,6 +450,25 @@ TEST_P(GlGround, ACarOnTheGroundHasABlobOfShadeOnlyWhereThereIsNoShadowMap) {
   build();
   EXPECT_EQ(front->scene_renderer().effects().last_blobs(),
             GetParam() == RenderingPath::forward ? 0u : 1u);
+}
+
+// Flat low things of the world (a pavement) are ground and cast no shadow into the sun's map; a
+// flat low part of something with a body (a car's bumper) is no ground and casts one.
+TEST_F(GlChild, OnlyTheWorldsFlatLowThingsAreGroundWithoutAShadow) {
+  e.add_system<PhysicsWorld>(e);
+  open();
+  camera({0, 30, 0}, {90, 0, 0}, RenderingPath::forward);
+  box({0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).size = {60, 0.2f, 60};
+  box({-8, 6, -8}, {0.8f, 0.8f, 0.8f, 1}).size = {3, 12, 3};
+  box({4, 0.1f, -4}, {0.6f, 0.6f, 0.6f, 1}).size = {6, 0.2f, 6};  // a pavement
+  GameObject& car = e.create("car");
+  car.set_position({6, 0.5f, 6});
+  car.add_component<Rigidbody>().is_kinematic = true;
+  GameObject& bumper = e.create("bumper", &car);
+  bumper.set_local_position({0, -0.2f, 2});
+  bumper.add_component<MeshRenderer>().size = {1.8f, 0.2f, 0.2f};
+  render();
+  EXPECT_EQ(front->scene_renderer().last_shadow_casters(), 2u) << "the tower and the bumper";
 }
 
 // The UI is kept in a texture between its changes: a change shows in the frame it is made, and
