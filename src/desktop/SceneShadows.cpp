@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kSunDistance = 200;  // m from the map's middle to the sun's eye
 constexpr GLint kShadowUnit = 1;     // texture unit of the map
+// How far under the ground a shadow is still worth its caster (into a pit, onto the harbour's
+// water).
+constexpr float kShadowDepthBelow = 5;
 
 }  // namespace
 
@@ -82,14 +85,22 @@ void SceneRenderer::render_shadow_map(const View& view) {
       glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
   shadow_matrix_ = to_texture * sun_view_proj;
 
-  // The casters inside the sun's box, appended to each shape's instance buffer as the views are.
+  // The casters inside the sun's box whose shadow may fall where the camera looks: a caster's
+  // shadow lies within its sphere swept away from the sun down to below the ground. Appended to
+  // each shape's instance buffer as the views are.
   const std::array<Vec4, 6> planes = frustum_planes(sun_view_proj);
+  const std::array<Vec4, 6> seen = frustum_planes(view.view_proj);
+  const float reach = light_.y > 0.05f ? 1 / light_.y : 0;  // along the ray a metre of height
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
     shadow_ranges_[s] = {};
     scratch_.clear();
-    for (const Item& it : items_[s])
-      if (it.casts && !it.transparent && in_frustum(planes, it.centre, it.radius))
+    for (const Item& it : items_[s]) {
+      if (!it.casts || it.transparent || !in_frustum(planes, it.centre, it.radius)) continue;
+      const Vec3 foot =
+          it.centre - light_ * (reach * (std::max(it.centre.y, 0.0f) + kShadowDepthBelow));
+      if (reach == 0 || swept_in_frustum(seen, it.centre, foot, it.radius))
         scratch_.push_back(it.instance);
+    }
     if (scratch_.empty()) continue;
     shadow_ranges_[s].base = append_instances(meshes_[s]);
     shadow_ranges_[s].opaque = static_cast<GLsizei>(scratch_.size());

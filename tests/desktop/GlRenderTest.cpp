@@ -471,6 +471,30 @@ TEST_F(GlChild, OnlyTheWorldsFlatLowThingsAreGroundWithoutAShadow) {
   EXPECT_EQ(front->scene_renderer().last_shadow_casters(), 2u) << "the tower and the bumper";
 }
 
+// Only casters whose shadow may fall where the camera looks go into the sun's map: a tall tower
+// out of sight to the south-west throws its shadow into the view, one to the north-east throws
+// it away from it. The sun is high in the south-west and the camera looks straight down.
+TEST_F(GlChild, TheShadowMapTakesTheCastersWhoseShadowFallsInView) {
+  open();
+  camera({0, 30, 0}, {90, 0, 0}, RenderingPath::forward);
+  box({0, -0.1f, 0}, {0.5f, 0.5f, 0.5f, 1}).size = {120, 0.2f, 120};
+  box({2, 1, 2}, {0.8f, 0.8f, 0.8f, 1}).size = {2, 2, 2};  // in view
+  box({-30, 20, -30}, {0.8f, 0.8f, 0.8f, 1}).size = {3, 40, 3};
+  box({30, 20, 30}, {0.8f, 0.8f, 0.8f, 1}).size = {3, 40, 3};
+  render();
+  EXPECT_EQ(front->scene_renderer().last_shadow_casters(), 2u)
+      << "the box and the south-west tower";
+  // The south-west tower's top shades the ground 17.5 m east and 22.5 m north of its foot.
+  const auto sum = [](Rgb c) { return c.r + c.g + c.b; };
+  const float half_h = 30 * std::tan(30 * kDeg2Rad);
+  const auto ground = [&](float x, float z) {
+    const float half_w = half_h * static_cast<float>(w) / static_cast<float>(h);
+    return at(static_cast<int>(static_cast<float>(w) * 0.5f * (1 + x / half_w)),
+              static_cast<int>(static_cast<float>(h) * 0.5f * (1 - z / half_h)));
+  };
+  EXPECT_LT(sum(ground(-14, -12)), sum(ground(10, -12)) * 0.8) << "in the far tower's shadow";
+}
+
 // The UI is kept in a texture between its changes: a change shows in the frame it is made, and
 // the UI kept still stays over a scene that moves under it.
 TEST_F(GlChild, TheKeptUiShowsEachChangeAtOnceOverAMovingScene) {
