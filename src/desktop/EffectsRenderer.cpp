@@ -15,7 +15,8 @@ namespace dravoline {
 namespace {
 
 constexpr std::size_t kMaxBlobs = 32;
-constexpr float kMarkRange = 160;  // m: marks farther off are lost in the fog anyway
+constexpr float kMarkRange = 160;    // m: marks farther off are lost in the fog anyway
+constexpr float kSmokeNearFade = 3;  // m from the eye to a puff's edge over which it fades in
 
 const char* const kVs =
     "#version 330 core\n"
@@ -35,15 +36,15 @@ const char* const kVs =
     "}\n";
 
 // A strip has uv.y = 0, so it fades across its width only; a blob or a puff fades all round.
+// Nothing is discarded (outside the round it is see-through): a shader that may discard is
+// shaded before the depth test, behind walls too, which a software rasteriser pays for.
 const char* const kFs =
     "#version 330 core\n"
     "in vec2 v_uv;\n"
     "in vec4 v_color;\n"
     "out vec4 frag;\n"
     "void main() {\n"
-    "  float r = length(v_uv);\n"
-    "  if (r >= 1.0) discard;\n"
-    "  float soft = 1.0 - r * r;\n"
+    "  float soft = max(1.0 - dot(v_uv, v_uv), 0.0);\n"
     "  frag = vec4(v_color.rgb, v_color.a * soft * soft);\n"
     "}\n";
 
@@ -52,6 +53,7 @@ const char* const kFs =
 EffectsRenderer::EffectsRenderer() : program_(kVs, kFs) {
   capacity_ = (SkidMarks::kMarkCapacity + SkidMarks::kPuffCapacity + kMaxBlobs) * 6;
   vertices_.reserve(capacity_);
+  puffs_seen_.reserve(SkidMarks::kPuffCapacity);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
@@ -135,9 +137,30 @@ void EffectsRenderer::draw(const Engine& engine, const View& view, bool blob_sha
            {0.04f, 0.04f, 0.045f, 0.75f * a}, false);
       ++marks_;
     }
+    puffs_seen_.clear();
     for (std::size_t i = 0; i < sm->puff_count(); ++i) {
       const SkidMarks::PuffState p = sm->puff_at(sm->puff(i), now);
-      if (p.alpha < 0.01f) continue;
+      // Smoke thins out as it reaches the camera, rather than filling the picture there.
+      const float near = std::clamp(
+          (glm::length(p.centre - view.eye) - p.size * 0.5f) / kSmokeNearFade, 0.0f, 1.0f);
+      const float alpha = p.alpha * near;
+      if (alpha < 0.01f) continue;
+      const Vec4 c = view.view_proj * Vec4(p.centre, 1);
+      if (c.w <= 0) continue;  // behind the eye
+      // Half the quad's width and height on the screen, where the screen spans 2 each way.
+      const Vec4 x = view.view_proj * Vec4(p.centre + view.right * (p.size * 0.5f), 1);
+      const Vec4 y = view.view_proj * Vec4(p.centre + view.up * (p.size * 0.5f), 1);
+      const float half_w = std::abs(x.x / x.w - c.x / c.w),
+                  half_h = std::abs(y.y / y.w - c.y / c.w);
+      puffs_seen_.push_back(
+          {p.centre, p.size, alpha, std::min(half_w, 1.0f) * std::min(half_h, 1.0f)});
+    }
+    std::sort(puffs_seen_.begin(), puffs_seen_.end(),
+              [](const Puff& a, const Puff& b) { return a.alpha > b.alpha; });
+    float covered = 0;
+    for (const Puff& p : puffs_seen_) {
+      if (covered + p.screen > kSmokeScreens) continue;
+      covered += p.screen;
       const Vec3 r = view.right * (p.size * 0.5f), u = view.up * (p.size * 0.5f);
       quad(p.centre - r - u, p.centre + r - u, p.centre + r + u, p.centre - r + u,
            {0.86f, 0.86f, 0.88f, 0.45f * p.alpha}, true);

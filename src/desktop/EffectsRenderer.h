@@ -3,7 +3,9 @@
 // writing depth: the skid marks (dark strips), the tyre smoke (camera-facing puffs) and, where
 // the sun casts no shadow map (the vertex-lit path), a blob of shade under each car. All are
 // quads built on the CPU into one buffer made once at its largest size, so a frame allocates
-// nothing.
+// nothing. Smoke is blended over every pixel it covers, which a software rasteriser pays for by
+// the pixel: a frame draws puffs, the densest first, until they would cover the picture
+// `kSmokeScreens` times over, and the thin rest of a thick cloud is left out.
 
 #include <epoxy/gl.h>
 
@@ -20,6 +22,8 @@ class Engine;
 
 class EffectsRenderer {
  public:
+  static constexpr float kSmokeScreens = 0.6f;
+
   struct View {
     glm::mat4 view_proj;
     Vec3 eye, right, up;
@@ -46,9 +50,14 @@ class EffectsRenderer {
   };
   void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color,
             bool round);
+  struct Puff {
+    Vec3 centre;
+    float size, alpha, screen;  // screen: the share of the picture its quad covers
+  };
 
   std::vector<Vertex> vertices_;
-  std::size_t capacity_ = 0;  // vertices the buffer holds
+  std::vector<Puff> puffs_seen_;  // this frame's visible puffs, the densest first
+  std::size_t capacity_ = 0;      // vertices the buffer holds
   GlProgram program_;
   GLuint vao_ = 0, buffer_ = 0;
   std::size_t marks_ = 0, puffs_ = 0, blobs_ = 0;

@@ -495,6 +495,25 @@ TEST_F(GlChild, TheShadowMapTakesTheCastersWhoseShadowFallsInView) {
   EXPECT_LT(sum(ground(-14, -12)), sum(ground(10, -12)) * 0.8) << "in the far tower's shadow";
 }
 
+// Tyre smoke is drawn, the densest first, until it would cover the picture kSmokeScreens times
+// over: a few far puffs are all drawn, a thick cloud before the camera is thinned.
+TEST_F(GlChild, SmokeIsDrawnUpToItsShareOfThePicture) {
+  open();
+  camera({0, 1.5f, 0}, {0, 0, 0}, RenderingPath::forward);
+  auto& marks = e.create("skid_marks").add_component<SkidMarks>();
+  const auto puffs = [&](float distance, int n) {
+    for (int i = 0; i < n; ++i)
+      marks.add_puff({static_cast<float>(i % 5) - 2, 1.5f, distance + 0.1f * static_cast<float>(i)},
+                     {0, 0, 0}, 2);
+    for (int i = 0; i < 6; ++i) render();  // a puff thickens over its first tenth of a second
+    return front->scene_renderer().effects().last_puffs();
+  };
+  EXPECT_EQ(puffs(40, 12), 12u);
+  const std::size_t drawn = puffs(6, 60);
+  EXPECT_GT(drawn, 0u);
+  EXPECT_LT(drawn, 72u);
+}
+
 // The UI is kept in a texture between its changes: a change shows in the frame it is made, and
 // the UI kept still stays over a scene that moves under it.
 TEST_F(GlChild, TheKeptUiShowsEachChangeAtOnceOverAMovingScene) {
