@@ -78,10 +78,22 @@ class Engine {
     systems_.push_back(std::move(owned));
     return ref;
   }
+  // The first system that is a T, or null. The cars ask for theirs every step, so the scan and
+  // its casts run once per type; a found system is kept until it goes.
   template <typename T>
   T* system() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    const std::size_t slot = system_slot<T>();
+    if (slot < found_systems_.size()) {
+      const FoundSystem& f = found_systems_[slot];
+      if (f.index < systems_.size() && systems_[f.index].get() == f.base)
+        return static_cast<T*>(f.typed);
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(systems_[i].get())) {
+        if (slot >= found_systems_.size()) found_systems_.resize(slot + 1);
+        found_systems_[slot] = {systems_[i].get(), t, i};
+        return t;
+      }
     return nullptr;
   }
 
@@ -192,7 +204,21 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::shared_ptr<PrefsStore> prefs_;
   std::filesystem::path data_dir_;
+  // By system_slot<T>(): the system that system<T>() found, and where it stood. Declared before
+  // the systems, so it outlives them: a system may look another up while it is torn down.
+  struct FoundSystem {
+    EngineSystem* base = nullptr;
+    void* typed = nullptr;
+    std::size_t index = 0;
+  };
+  mutable std::vector<FoundSystem> found_systems_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  static std::size_t next_system_slot();
+  template <typename T>
+  static std::size_t system_slot() {
+    static const std::size_t slot = next_system_slot();
+    return slot;
+  }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<RoutineEntry> routines_;

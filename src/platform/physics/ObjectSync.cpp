@@ -176,13 +176,8 @@ void PhysicsWorld::Impl::take_in_pending() {
 
 // Static solids and triggers follow their objects.
 void PhysicsWorld::Impl::follow_object(ColliderEntry& e) {
-  if (!e.object) return;
+  if (!e.object || unchanged(e)) return;
   const GameObject& o = e.collider->object();
-  // The common case, a collider that nothing touched, in a few comparisons: an unchanged pose
-  // version means an unchanged scale too.
-  if (o.pose_version() == e.seen_version && e.collider->center == e.seen_center &&
-      same_fields(*e.collider, e.key))
-    return;
   const ShapeKey before = e.key;
   refresh_shape(e, o.lossy_scale());
   const bool reshaped = !(before == e.key);
@@ -241,7 +236,10 @@ void PhysicsWorld::Impl::follow_objects() {
       b->body->activate(true);
     }
   }
-  for (auto& e : colliders) follow_object(*e);
+  // The common case, a collider that nothing touched, in a few comparisons inline: an unchanged
+  // pose version means an unchanged scale too.
+  for (auto& e : colliders)
+    if (e->object && !unchanged(*e)) follow_object(*e);
 }
 
 void PhysicsWorld::Impl::apply_drag(float dt) {

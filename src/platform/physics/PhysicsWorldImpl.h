@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace dravoline {
 
@@ -120,8 +123,31 @@ inline Vec3 body_origin(const Rigidbody& rb) {
 // What a collider's shape is, and the key its Bullet shape is built from (BulletShapes.cpp).
 ShapeKind kind_of(const Collider& c);
 ShapeKey shape_key(const Collider& c, ShapeKind kind, const Vec3& scale);
-// Whether the collider's own fields still give `key` (its scale aside).
-bool same_fields(const Collider& c, const ShapeKey& key);
+// Whether the collider's own fields still give `key` (its scale aside). Asked of every static
+// collider every step, so it is inline.
+inline bool same_fields(const Collider& c, const ShapeKey& k) {
+  switch (k.kind) {
+    case ShapeKind::box:
+      return static_cast<const BoxCollider&>(c).size == k.dims;
+    case ShapeKind::sphere:
+      return static_cast<const SphereCollider&>(c).radius == k.radius;
+    case ShapeKind::capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return cap.radius == k.radius && cap.height == k.height &&
+             static_cast<int>(cap.direction) == k.axis;
+    }
+    case ShapeKind::plane:
+    case ShapeKind::none:
+      break;
+  }
+  return true;
+}
+
+// Whether a collider with an object of its own is still where its entry has it, in its shape.
+inline bool unchanged(const ColliderEntry& e) {
+  return e.collider->object().pose_version() == e.seen_version &&
+         e.collider->center == e.seen_center && same_fields(*e.collider, e.key);
+}
 
 }  // namespace physics_detail
 
@@ -152,6 +178,9 @@ struct PhysicsWorld::Impl {
   std::vector<const btCollisionObject*> candidates;
   std::vector<const btCollisionObject*> movers;
   std::vector<ColliderEntry*> moved_entries;
+  // Scratch for rays cast together.
+  std::vector<const btDbvtNode*> ray_stack;
+  std::vector<const btDbvtNode*> ray_leaves;
   btSphereShape shapeless{0.05f};
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};

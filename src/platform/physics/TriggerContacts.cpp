@@ -148,7 +148,8 @@ void PhysicsWorld::Impl::end_contacts_of(ColliderEntry& e) {
 // the game's every trigger, are settled by a separating-axis test; only a pair within a
 // millimetre of touching goes to Bullet.
 void PhysicsWorld::Impl::test_triggers() {
-  for (ColliderEntry* t : triggers) follow_object(*t);
+  for (ColliderEntry* t : triggers)
+    if (!unchanged(*t)) follow_object(*t);
   movers.clear();
   for (auto& b : bodies) {
     b->moving = false;
@@ -181,8 +182,9 @@ void PhysicsWorld::Impl::test_triggers() {
       const btBroadphaseProxy* tp = t->object->getBroadphaseHandle();
       for (const btCollisionObject* obj : movers) {
         const btBroadphaseProxy* op = obj->getBroadphaseHandle();
-        if (!op || !wanted(*t, obj) ||
-            !TestAabbAgainstAabb2(tp->m_aabbMin, tp->m_aabbMax, op->m_aabbMin, op->m_aabbMax))
+        if (!op ||
+            !TestAabbAgainstAabb2(tp->m_aabbMin, tp->m_aabbMax, op->m_aabbMin, op->m_aabbMax) ||
+            !wanted(*t, obj))
           continue;
         test_pair(*t, obj);
       }

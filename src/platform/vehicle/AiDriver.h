@@ -106,7 +106,7 @@ class AiDriver : public Component {
   void track(Vec2 at);
   void check_reached(Vec2 at);
   Vec2 point_at(float s) const;
-  float plan_speed(float v) const;
+  float plan_speed(const CarController& car, float v) const;
   CarInput drive_input(const CarController& c);
   CarInput recovery_input(const CarController& c, float dt);
 

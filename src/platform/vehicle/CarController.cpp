@@ -267,11 +267,17 @@ void CarController::fixed_update() {
   std::array<Vec3, 4> mounts{};
   std::array<Rigidbody*, 4> ground_body{};
   float total_load = 0;
+  std::array<PhysicsWorld::Ray, 4> rays{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    mounts[i] = car.transform_point(wheel_state_[i].droop + Vec3(0, suspension_length, 0));
+    rays[i] = {mounts[i], -up, reach};
+  }
+  std::array<std::optional<RaycastHit>, 4> hits;
+  world->raycast_each(rays, hits, rb);
   for (std::size_t i = 0; i < 4; ++i) {
     Wheel& w = wheel_state_[i];
     WheelContact& c = contacts_[i];
-    mounts[i] = car.transform_point(w.droop + Vec3(0, suspension_length, 0));
-    auto hit = world->raycast(mounts[i], -up, reach, rb);
+    const std::optional<RaycastHit>& hit = hits[i];
     c = WheelContact{};
     if (!hit) {
       w.compression = 0;
