@@ -125,9 +125,13 @@ void canvas_handler::update() {
     }
   }
   if (CarController* car = player_controller()) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02ld", std::lround(car->speed_kmh()));
-    speed_text->text = buf;
+    // Formatted again only when the shown number changes.
+    const long kmh = std::lround(car->speed_kmh());
+    if (kmh != shown_kmh_ || speed_shown_[0] == 0) {
+      std::snprintf(speed_shown_, sizeof speed_shown_, "%02ld", kmh);
+      shown_kmh_ = kmh;
+    }
+    speed_text->text = speed_shown_;
   }
   DriftCounter();
 }

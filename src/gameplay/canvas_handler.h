@@ -245,6 +245,9 @@ class canvas_handler : public Component, public PlayLink {
     int points;
   };
   std::vector<PendingCredit> credits_due_;
+  // The speed display's last number and its text.
+  long shown_kmh_ = 0;
+  char speed_shown_[16] = {};
 };
 
 }  // namespace dravoline

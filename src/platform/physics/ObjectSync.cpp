@@ -50,7 +50,7 @@ void PhysicsWorld::Impl::place_own_object(ColliderEntry& e) {
 // static solid or a trigger.
 void PhysicsWorld::Impl::attach(ColliderEntry& e) {
   e.detached = false;
-  e.moved = true;
+  mark_moved(e);
   BodyEntry* owner = owner_of(*e.collider);
   e.body = owner;
   const bool plane = e.kind == ShapeKind::plane;
@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
     if (owner_of(*c) == e.body) continue;
     if (c->is_trigger) {
       e.body = &b;
-      e.requery = true;
+      mark_requery(e);
     } else
       detach_solid(e);
   }
@@ -158,12 +158,12 @@ void PhysicsWorld::Impl::remove_collider(ColliderEntry& e) {
   e.object.reset();
   if (e.body && !e.collider->is_trigger) unlist_from_body(e);
   std::erase(triggers, &e);
+  std::erase(moved_entries, &e);
   e.collider->entry_ = nullptr;
   std::erase_if(colliders, [&](auto& p) { return p.get() == &e; });
 }
 
-void PhysicsWorld::Impl::take_in_pending() {
-  if (pending_bodies.empty() && pending_colliders.empty() && !needs_sweep) return;
+void PhysicsWorld::Impl::take_in_now() {
   needs_sweep = false;
   // Bodies first, so that colliders enabled with them go into them.
   for (Rigidbody* rb : std::exchange(pending_bodies, {})) add_body(*rb);
@@ -194,7 +194,7 @@ void PhysicsWorld::Impl::follow_object(ColliderEntry& e) {
     e.pose_rot = r;
     e.object->setWorldTransform(bt(p, r));
     world.updateSingleAabb(e.object.get());
-    e.moved = true;
+    mark_moved(e);
     if (!e.collider->is_trigger) wake_bodies();
   }
 }

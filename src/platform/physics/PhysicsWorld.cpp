@@ -13,6 +13,7 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, -9.81f, 0));
   // Static objects only move when game code moves them; their boxes are refreshed then.
   world.setForceUpdateAllAabbs(false);
+  moved_entries.reserve(64);
   ray_stack.reserve(64);
   ray_leaves.reserve(64);
 }

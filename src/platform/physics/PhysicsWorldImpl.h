@@ -60,8 +60,9 @@ struct ColliderEntry {
   // What the pose was worked out from, so an object that did not move costs nothing.
   std::uint64_t seen_version = 0;
   Vec3 seen_center{0, 0, 0};
-  bool moved = true;    // own object placed or moved since the last trigger test
-  bool requery = true;  // a trigger whose own body changed: test it against everything
+  // Set by mark_moved, which lists the entry in moved_entries, and cleared by the trigger test.
+  bool moved = false;    // own object placed or moved since the last trigger test
+  bool requery = false;  // a trigger whose own body changed: test it against everything
 };
 
 struct BodyEntry {
@@ -177,6 +178,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> found;
   std::vector<const btCollisionObject*> candidates;
   std::vector<const btCollisionObject*> movers;
+  // The entries marked moved (or to query again) since the last trigger test.
   std::vector<ColliderEntry*> moved_entries;
   // Scratch for rays cast together.
   std::vector<const btDbvtNode*> ray_stack;
@@ -206,7 +208,19 @@ struct PhysicsWorld::Impl {
   void add_body(Rigidbody& rb);
   void remove_body(BodyEntry& b);
   void remove_collider(ColliderEntry& e);
-  void take_in_pending();
+  // Before every query and force: inline, since there is nearly always nothing to take in.
+  void take_in_pending() {
+    if (!pending_bodies.empty() || !pending_colliders.empty() || needs_sweep) take_in_now();
+  }
+  void take_in_now();
+  void mark_moved(ColliderEntry& e) {
+    if (!e.moved && !e.requery) moved_entries.push_back(&e);
+    e.moved = true;
+  }
+  void mark_requery(ColliderEntry& e) {
+    if (!e.moved && !e.requery) moved_entries.push_back(&e);
+    e.requery = true;
+  }
   // Static solids and triggers follow their objects.
   void follow_object(ColliderEntry& e);
   // Bodies asleep on a static collider that moved or went away must fall or be pushed again.

@@ -161,12 +161,10 @@ void PhysicsWorld::Impl::test_triggers() {
     b->tested = now;
     movers.push_back(b->body.get());
   }
-  moved_entries.clear();
-  for (auto& e : colliders)
-    if (e->moved || e->requery) {
-      moved_entries.push_back(e.get());
-      if (e->object) movers.push_back(e->object.get());
-    }
+  // In the order of the colliders, as a scan of them all would list them.
+  std::sort(moved_entries.begin(), moved_entries.end(), by_serial);
+  for (ColliderEntry* e : moved_entries)
+    if (e->object) movers.push_back(e->object.get());
   for (ColliderEntry* t : triggers) {
     found.clear();
     if (t->moved || t->requery) {
@@ -198,6 +196,7 @@ void PhysicsWorld::Impl::test_triggers() {
     t->inside.assign(found.begin(), found.end());
   }
   for (ColliderEntry* e : moved_entries) e->moved = e->requery = false;
+  moved_entries.clear();
 }
 
 bool PhysicsWorld::Impl::moving(const ColliderEntry& e) {

@@ -233,9 +233,18 @@ void CarController::fixed_update() {
     lock_share = assisted_lock_share(kmh);
   }
   steer_ = move_towards(steer_, wanted_steer, steer_rate * dt);
+  // The drift angle, worked out once a step: forces added below change no velocity before the
+  // world steps.
+  float drift_deg = 0;
+  bool drift_known = false;
+  auto drift = [&] {
+    if (!drift_known) drift_deg = drift_angle_deg();
+    drift_known = true;
+    return drift_deg;
+  };
   const float lock = max_steer_deg * hp.steer_range;
   float angle = steer_ * full_lock_deg() * lock_share;
-  if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift_angle_deg();
+  if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift();
   steer_angle_deg_ = std::clamp(angle, -lock, lock);
   const Quat steer_rot = angle_axis(steer_angle_deg_, up);
 
@@ -405,7 +414,7 @@ void CarController::fixed_update() {
         excess = yaw_rate - wanted;
       rb->add_torque(up * (-hp.stability * excess * inertia_y));
     }
-    const float beta = drift_angle_deg();
+    const float beta = drift();
     if (hp.spin_guard_deg > 0 && std::abs(beta) > hp.spin_guard_deg && yaw_rate * beta < 0) {
       // Turning further into a slide that is already past the guard angle: damp that yaw.
       const float excess = (std::abs(beta) - hp.spin_guard_deg) / 10;
