@@ -47,7 +47,16 @@ Vec3 canvas_handler::spawn_offset(int mission) const {
 }
 
 CarController* canvas_handler::player_controller() const {
-  return Player ? Player->get_component<CarController>() : nullptr;
+  if (!Player) return nullptr;
+  // Asked several times a frame: the lookup holds until Player changes, the controller is
+  // destroyed or the engine frees anything.
+  if (Player != controller_of_ || controller_frees_ != engine().frees() || !controller_ ||
+      !controller_->alive()) {
+    controller_of_ = Player;
+    controller_ = Player->get_component<CarController>();
+    controller_frees_ = engine().frees();
+  }
+  return controller_;
 }
 
 void canvas_handler::on_create() {

@@ -288,6 +288,7 @@ void Engine::sweep_routines() {
 void Engine::flush_destroys() {
   if (!destroys_pending_) return;
   destroys_pending_ = false;
+  ++frees_;
   std::unordered_set<const Component*> gone;
   // Teardown hooks may destroy more objects; repeat until nothing new is pending.
   for (bool again = true; again;) {

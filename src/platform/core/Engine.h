@@ -2,6 +2,7 @@
 // The engine: owns the objects of the active scene and of the kept objects, the clocks, input,
 // scheduled calls, routines, scenes, the log and the services the game calls.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -103,6 +104,9 @@ class Engine {
                           GameObject* parent = nullptr);
   // Destroyed at the end of the frame, with its children.
   void destroy(GameObject& object);
+  // Counts the ends of frames that freed destroyed objects or components. A component pointer
+  // kept since the count was last read is still valid while the count stays (check alive()).
+  std::uint64_t frees() const { return frees_; }
   void dont_destroy_on_load(GameObject& object);
 
   // Lookups see active objects only. Components are found whether or not they are enabled (the
@@ -231,6 +235,7 @@ class Engine {
   std::uint32_t next_object_serial_ = 1;
   int batch_depth_ = 0;
   bool destroys_pending_ = false;
+  std::uint64_t frees_ = 0;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string scene_name_;

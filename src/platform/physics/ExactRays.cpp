@@ -31,12 +31,17 @@ struct RayQuery : btBroadphaseRayCallback {
     m_lambda_max = length;
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
+  // Whether a ray leaving out `ignore` may hit the proxy's object at all.
+  static bool wanted(const btBroadphaseProxy* proxy, const btCollisionObject* ignore) {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj == ignore || !obj->hasContactResponse()) return true;
-    if (proxy->m_collisionFilterGroup &
-        (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup))
-      return true;
+    if (obj == ignore || !obj->hasContactResponse()) return false;
+    return !(proxy->m_collisionFilterGroup &
+             (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup));
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!wanted(proxy, ignore)) return true;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     test(obj, obj->getCollisionShape(), obj->getWorldTransform(), -1);
     return true;
   }
@@ -146,15 +151,17 @@ std::optional<RaycastHit> hit_of(const RayQuery& q, const Vec3& origin, const Ve
 void leaves_in(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack,
                std::vector<const btDbvtNode*>& out) {
   if (!tree.m_root) return;
-  stack.clear();
-  stack.push_back(tree.m_root);
-  while (!stack.empty()) {
-    const btDbvtNode* n = stack.back();
-    stack.pop_back();
+  // Indexed rather than pushed: the stack only grows past the deepest tree seen so far.
+  if (stack.size() < 64) stack.resize(64);
+  std::size_t depth = 0;
+  stack[depth++] = tree.m_root;
+  while (depth > 0) {
+    const btDbvtNode* n = stack[--depth];
     if (!Intersect(n->volume, box)) continue;
     if (n->isinternal()) {
-      stack.push_back(n->childs[0]);
-      stack.push_back(n->childs[1]);
+      if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+      stack[depth++] = n->childs[0];
+      stack[depth++] = n->childs[1];
     } else {
       out.push_back(n);
     }
@@ -207,6 +214,10 @@ void PhysicsWorld::raycast_each(std::span<const Ray> rays,
   m.ray_leaves.clear();
   leaves_in(m.broadphase.m_sets[0], box, m.ray_stack, m.ray_leaves);
   leaves_in(m.broadphase.m_sets[1], box, m.ray_stack, m.ray_leaves);
+  // What RayQuery::process turns away whatever the ray (the ignored body, triggers), once for all.
+  std::erase_if(m.ray_leaves, [&](const btDbvtNode* leaf) {
+    return !RayQuery::wanted(static_cast<const btDbvtProxy*>(leaf->data), ig);
+  });
 
   for (std::size_t i = 0; i < rays.size(); ++i) {
     const Ray& r = rays[i];

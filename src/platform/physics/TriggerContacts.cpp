@@ -175,8 +175,12 @@ void PhysicsWorld::Impl::test_triggers() {
       broadphase.aabbTest(lo, hi, cb);
       for (const btCollisionObject* obj : candidates) test_pair(*t, obj);
     } else {
+      bool changed = false;
       for (ColliderEntry* o : t->inside)
-        if (!moving(*o)) found.push_back(o);
+        if (!moving(*o))
+          found.push_back(o);
+        else
+          changed = true;
       const btBroadphaseProxy* tp = t->object->getBroadphaseHandle();
       for (const btCollisionObject* obj : movers) {
         const btBroadphaseProxy* op = obj->getBroadphaseHandle();
@@ -185,7 +189,10 @@ void PhysicsWorld::Impl::test_triggers() {
             !wanted(*t, obj))
           continue;
         test_pair(*t, obj);
+        changed = true;
       }
+      // Nothing that overlapped it moved and nothing that moved came near: the same contacts.
+      if (!changed) continue;
     }
     std::sort(found.begin(), found.end(), by_serial);
     for (ColliderEntry* o : t->inside)

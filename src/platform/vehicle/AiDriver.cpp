@@ -57,7 +57,12 @@ std::span<const Operation> AiDriver::operations() const {
 }
 
 CarController* AiDriver::car() const {
-  return object().get_component<CarController>();
+  // Asked every step: the lookup holds until the car is destroyed or the engine frees anything.
+  if (!car_ || car_frees_ != engine().frees() || !car_->alive()) {
+    car_ = object().get_component<CarController>();
+    car_frees_ = engine().frees();
+  }
+  return car_;
 }
 
 void AiDriver::reset_route() {

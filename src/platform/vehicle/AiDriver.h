@@ -13,6 +13,7 @@
 // start slot (start_slot()).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -78,6 +79,9 @@ class AiDriver : public Component {
   std::span<const Operation> operations() const override;
 
  private:
+  // The car's controller as car() last found it, and the engine's frees() then.
+  mutable CarController* car_ = nullptr;
+  mutable std::uint64_t car_frees_ = 0;
   enum class Phase { drive, back_off, reverse };
   struct Lane {
     Vec3 point;         // the waypoint moved onto the lane
