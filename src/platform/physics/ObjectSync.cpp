@@ -252,6 +252,16 @@ void PhysicsWorld::Impl::apply_drag(float dt) {
   }
 }
 
+void PhysicsWorld::Impl::refresh_body_boxes() {
+  awake.clear();
+  for (auto& b : bodies)
+    if (b->in_world && b->body->isActive()) awake.push_back(b->body.get());
+  std::sort(awake.begin(), awake.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* o : awake) world.updateSingleAabb(o);
+}
+
 void PhysicsWorld::Impl::write_back() {
   for (auto& b : bodies) {
     if (!b->in_world || b->kinematic) continue;

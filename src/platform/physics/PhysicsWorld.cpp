@@ -14,6 +14,7 @@ PhysicsWorld::Impl::Impl() {
   // Static objects only move when game code moves them; their boxes are refreshed then.
   world.setForceUpdateAllAabbs(false);
   moved_entries.reserve(64);
+  awake.reserve(64);
   ray_stack.reserve(64);
   ray_leaves.reserve(64);
 }
@@ -78,7 +79,7 @@ void PhysicsWorld::on_fixed_step(double dt) {
   m.world.stepSimulation(static_cast<btScalar>(dt), 1, static_cast<btScalar>(dt));
   ++steps_;
   m.write_back();
-  m.world.updateAabbs();  // rays and contact tests between steps see where bodies are now
+  m.refresh_body_boxes();  // rays and contact tests between steps see where bodies are now
   m.test_triggers();
   m.deliver(*engine_);
 }

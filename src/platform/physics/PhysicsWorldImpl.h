@@ -180,6 +180,7 @@ struct PhysicsWorld::Impl {
   std::vector<const btCollisionObject*> movers;
   // The entries marked moved (or to query again) since the last trigger test.
   std::vector<ColliderEntry*> moved_entries;
+  std::vector<btCollisionObject*> awake;  // scratch for refresh_body_boxes
   // Scratch for rays cast together.
   std::vector<const btDbvtNode*> ray_stack;
   std::vector<const btDbvtNode*> ray_leaves;
@@ -228,6 +229,9 @@ struct PhysicsWorld::Impl {
   void follow_objects();
   void apply_drag(float dt);
   void write_back();
+  // What world.updateAabbs() does, without its walk over every static object: only bodies are
+  // ever active (statics and triggers sleep for good), taken in the world's own order.
+  void refresh_body_boxes();
 
   // --- shapes (BulletShapes.cpp) ---
   void refresh_shape(ColliderEntry& e, const Vec3& scale);
