@@ -47,7 +47,16 @@ Vec3 canvas_handler::spawn_offset(int mission) const {
 }
 
 CarController* canvas_handler::player_controller() const {
-  return Player ? Player->get_component<CarController>() : nullptr;
+  if (!Player) return nullptr;
+  // Asked several times a frame: the lookup holds until Player changes, the controller is
+  // destroyed or the engine frees anything.
+  if (Player != controller_of_ || controller_frees_ != engine().frees() || !controller_ ||
+      !controller_->alive()) {
+    controller_of_ = Player;
+    controller_ = Player->get_component<CarController>();
+    controller_frees_ = engine().frees();
+  }
+  return controller_;
 }
 
 void canvas_handler::on_create() {
@@ -125,9 +134,13 @@ void canvas_handler::update() {
     }
   }
   if (CarController* car = player_controller()) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02ld", std::lround(car->speed_kmh()));
-    speed_text->text = buf;
+    // Formatted again only when the shown number changes.
+    const long kmh = std::lround(car->speed_kmh());
+    if (kmh != shown_kmh_ || speed_shown_[0] == 0) {
+      std::snprintf(speed_shown_, sizeof speed_shown_, "%02ld", kmh);
+      shown_kmh_ = kmh;
+    }
+    speed_text->text = speed_shown_;
   }
   DriftCounter();
 }

@@ -6,6 +6,7 @@
 // black cover, the rate prompt and the ad breaks. The code is spread over files by topic.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,13 @@ class canvas_handler : public Component, public PlayLink {
     int points;
   };
   std::vector<PendingCredit> credits_due_;
+  // player_controller()'s last answer: for which object, and the engine's frees() then.
+  mutable const GameObject* controller_of_ = nullptr;
+  mutable CarController* controller_ = nullptr;
+  mutable std::uint64_t controller_frees_ = 0;
+  // The speed display's last number and its text.
+  long shown_kmh_ = 0;
+  char speed_shown_[16] = {};
 };
 
 }  // namespace dravoline

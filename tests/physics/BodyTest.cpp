@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/physics/PlaneCollider.h"
 #include "support/PhysicsScene.h"
 
@@ -180,6 +184,70 @@ TEST(RaycastTest, HitsSolidCollidersOnly) {
   wall.set_active(false);
   EXPECT_FALSE(s.world.raycast({0, 1, 0}, {0, 0, 1}, 50));
 }
+
+// Rays cast together must each find what it finds alone, to the bit, and the same collider
+// where two are hit at the same distance (where two slabs of one height overlap).
+struct RaySetCase {
+  const char* name;
+  Vec3 centre;  // the rays start round it, 0.5 m apart
+  Vec3 direction;
+  float reach;
+  bool ignore_crate;
+};
+
+class RaySetTest : public ::testing::TestWithParam<RaySetCase> {};
+
+TEST_P(RaySetTest, EachRayFindsWhatItFindsAlone) {
+  const RaySetCase& c = GetParam();
+  PhysicsScene s;
+  s.ground();
+  s.box("SlabA", {-0.75f, 0.1f, 0}, {2.5f, 0.2f, 4});
+  s.box("SlabB", {0.75f, 0.1f, 0}, {2.5f, 0.2f, 4});
+  s.box("Zone", {0, 1, 0}, {6, 2, 6}, 0, true);
+  GameObject& ramp = s.box("Ramp", {4, 0.3f, 0}, {2, 0.6f, 3});
+  ramp.set_euler_angles({0, 30, 12});
+  GameObject& crate = s.box("Crate", {-3, 0.5f, 2}, {1, 1, 1}, 10);
+  GameObject& car = s.box("Car", {0.5f, 1.2f, -1}, {1.6f, 0.5f, 3}, 1200);
+  s.box("Roof", {0.5f, 1.7f, -1.2f}, {1.2f, 0.4f, 1.5f}, 0, false, &car);
+  // The bodies hang where they are put; over half a second the statics settle into Bullet's
+  // fixed tree while the bodies stay in its moving one.
+  crate.get_component<Rigidbody>()->use_gravity = false;
+  car.get_component<Rigidbody>()->use_gravity = false;
+  s.frames(30);
+  s.box("Late", {-1, 0.3f, -1.5f}, {1, 0.2f, 1});
+
+  std::vector<PhysicsWorld::Ray> rays;
+  for (int i = -2; i <= 2; ++i)
+    for (int j = -2; j <= 2; ++j)
+      rays.push_back({c.centre + Vec3(0.5f * i, 0, 0.5f * j), c.direction, c.reach});
+  std::vector<std::optional<RaycastHit>> together(rays.size());
+  const Rigidbody* ignore = c.ignore_crate ? crate.get_component<Rigidbody>() : nullptr;
+  s.world.raycast_each(rays, together, ignore);
+  int hit = 0;
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    const auto alone =
+        s.world.raycast(rays[i].origin, rays[i].direction, rays[i].max_distance, ignore);
+    ASSERT_EQ(together[i].has_value(), alone.has_value()) << "ray " << i;
+    if (!alone) continue;
+    ++hit;
+    EXPECT_EQ(together[i]->collider, alone->collider) << "ray " << i;
+    EXPECT_EQ(together[i]->rigidbody, alone->rigidbody) << "ray " << i;
+    EXPECT_EQ(together[i]->distance, alone->distance) << "ray " << i;
+    EXPECT_EQ(together[i]->point, alone->point) << "ray " << i;
+    EXPECT_EQ(together[i]->normal, alone->normal) << "ray " << i;
+  }
+  EXPECT_GT(hit, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RaySetTest,
+    ::testing::Values(RaySetCase{"DownWhereTheSlabsOverlap", {0, 1, 0}, {0, -1, 0}, 1.5f, false},
+                      RaySetCase{"TiltedOverTheRamp", {4, 2, 0}, {0.1f, -1, 0.05f}, 3, false},
+                      RaySetCase{"OntoTheCarAndItsRoof", {0.5f, 3, -1}, {0, -1, 0}, 4, false},
+                      RaySetCase{"ThroughTheIgnoredCrate", {-3, 2, 2}, {0, -1, 0}, 3, true},
+                      RaySetCase{"AcrossTheSlabs", {-4, 0.15f, 0}, {1, 0, 0.01f}, 12, false},
+                      RaySetCase{"PartlyOverTheRoof", {0.5f, 2.2f, -1}, {0, -1, 0}, 0.6f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dravoline

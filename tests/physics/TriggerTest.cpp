@@ -167,5 +167,46 @@ TEST(TriggerTest, ContactsAddedAtRuntimeAreSeenAtTheNextStep) {
   EXPECT_THAT(log, ElementsAre("enter Late [Untagged]"));
 }
 
+// A static collider that game code changes in place (its size, its centre or its object's
+// scale) over a static zone: the zone hears of it at the next step, and again when it goes back.
+struct EditCase {
+  const char* name;
+  void (*edit)(GameObject& block, bool over);
+};
+
+class TriggerEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(TriggerEditTest, AStaticColliderChangedInPlaceIsSeenAtTheNextStep) {
+  std::vector<std::string> log;  // outlives the scene, which reports its last exits
+  PhysicsScene s;
+  GameObject& zone = s.box("Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+  zone.add_component<ContactLog>(log);
+  GameObject& block = s.box("Block", {5, 0, 0}, {1, 1, 1});
+  s.run(0.1);
+  ASSERT_THAT(log, IsEmpty());
+  GetParam().edit(block, true);
+  s.frames(2);
+  EXPECT_THAT(log, ElementsAre("enter Block [Untagged]"));
+  GetParam().edit(block, false);
+  s.frames(2);
+  EXPECT_THAT(log, ElementsAre("enter Block [Untagged]", "exit Block [Untagged]"));
+}
+
+void grow(GameObject& b, bool over) {
+  b.get_component<BoxCollider>()->size = over ? Vec3(8, 1, 1) : Vec3(1, 1, 1);
+}
+void shift(GameObject& b, bool over) {
+  b.get_component<BoxCollider>()->center = over ? Vec3(-4, 0, 0) : Vec3(0, 0, 0);
+}
+void scale(GameObject& b, bool over) {
+  b.set_local_scale(over ? Vec3(7, 1, 1) : Vec3(1, 1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, TriggerEditTest,
+                         ::testing::Values(EditCase{"SizeGrown", grow},
+                                           EditCase{"CentreShifted", shift},
+                                           EditCase{"ObjectScaled", scale}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dravoline

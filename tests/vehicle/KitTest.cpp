@@ -116,6 +116,21 @@ TEST_F(AiDriverTest, DrivesOnlyWhileItsCarControllerIsEnabled) {
   EXPECT_GT(car.speed_kmh(), 15.0f);
 }
 
+// The driver keeps the controller it found; one that is destroyed and replaced while the
+// driver is off must not be the one it drives when it comes back.
+TEST_F(AiDriverTest, DrivesTheControllerThatReplacedItsDestroyedOne) {
+  s.run(1.0);
+  ai.set_enabled(false);
+  GameObject& body = car.object();
+  body.destroy_component(car);
+  s.frames(1);  // freed at the end of the frame
+  CarController& replacement = body.add_component<CarController>();
+  ai.set_enabled(true);
+  s.run(3.0);
+  EXPECT_TRUE(replacement.has_external_input());
+  EXPECT_GT(replacement.speed_kmh(), 10.0f);
+}
+
 struct ResetCase {
   const char* name;
   void (*stop)(AiDriver&);

@@ -51,6 +51,8 @@ class Component {
   //   destroyed on_destroy delivered; freed at the end of the frame
   enum class Life : std::uint8_t { attached, created, enabled, destroyed };
   Life life() const { return life_; }
+  // Neither destroyed nor waiting to be: what lookups see.
+  bool alive() const { return life_ != Life::destroyed && !destroy_pending_; }
 
   // The component's own switch; it runs only while enabled and its object is active.
   bool enabled() const { return enabled_; }
@@ -93,8 +95,6 @@ class Component {
   GameObject* object_ = nullptr;
   std::uint8_t hooks_ = 0;
   std::uint64_t order_ = 0;  // the engine's order of visits: object creation, then attachment
-  // Neither destroyed nor waiting to be: what lookups see.
-  bool alive() const { return life_ != Life::destroyed && !destroy_pending_; }
   bool receiving() const { return life_ == Life::created || life_ == Life::enabled; }
 
   Life life_ = Life::attached;

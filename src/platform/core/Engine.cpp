@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -9,6 +10,11 @@
 namespace dravoline {
 
 Engine::Engine() : audio_(std::make_unique<AudioSystem>()) {}
+
+std::size_t Engine::next_system_slot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 Engine::~Engine() {
   // Tear down like a scene unload, so components see their disable and destroy hooks.
@@ -282,6 +288,7 @@ void Engine::sweep_routines() {
 void Engine::flush_destroys() {
   if (!destroys_pending_) return;
   destroys_pending_ = false;
+  ++frees_;
   std::unordered_set<const Component*> gone;
   // Teardown hooks may destroy more objects; repeat until nothing new is pending.
   for (bool again = true; again;) {

@@ -2,6 +2,7 @@
 // The engine: owns the objects of the active scene and of the kept objects, the clocks, input,
 // scheduled calls, routines, scenes, the log and the services the game calls.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -78,10 +79,22 @@ class Engine {
     systems_.push_back(std::move(owned));
     return ref;
   }
+  // The first system that is a T, or null. The cars ask for theirs every step, so the scan and
+  // its casts run once per type; a found system is kept until it goes.
   template <typename T>
   T* system() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    const std::size_t slot = system_slot<T>();
+    if (slot < found_systems_.size()) {
+      const FoundSystem& f = found_systems_[slot];
+      if (f.index < systems_.size() && systems_[f.index].get() == f.base)
+        return static_cast<T*>(f.typed);
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(systems_[i].get())) {
+        if (slot >= found_systems_.size()) found_systems_.resize(slot + 1);
+        found_systems_[slot] = {systems_[i].get(), t, i};
+        return t;
+      }
     return nullptr;
   }
 
@@ -91,6 +104,9 @@ class Engine {
                           GameObject* parent = nullptr);
   // Destroyed at the end of the frame, with its children.
   void destroy(GameObject& object);
+  // Counts the ends of frames that freed destroyed objects or components. A component pointer
+  // kept since the count was last read is still valid while the count stays (check alive()).
+  std::uint64_t frees() const { return frees_; }
   void dont_destroy_on_load(GameObject& object);
 
   // Lookups see active objects only. Components are found whether or not they are enabled (the
@@ -192,7 +208,21 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::shared_ptr<PrefsStore> prefs_;
   std::filesystem::path data_dir_;
+  // By system_slot<T>(): the system that system<T>() found, and where it stood. Declared before
+  // the systems, so it outlives them: a system may look another up while it is torn down.
+  struct FoundSystem {
+    EngineSystem* base = nullptr;
+    void* typed = nullptr;
+    std::size_t index = 0;
+  };
+  mutable std::vector<FoundSystem> found_systems_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  static std::size_t next_system_slot();
+  template <typename T>
+  static std::size_t system_slot() {
+    static const std::size_t slot = next_system_slot();
+    return slot;
+  }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<RoutineEntry> routines_;
@@ -205,6 +235,7 @@ class Engine {
   std::uint32_t next_object_serial_ = 1;
   int batch_depth_ = 0;
   bool destroys_pending_ = false;
+  std::uint64_t frees_ = 0;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string scene_name_;

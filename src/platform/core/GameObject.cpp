@@ -131,10 +131,6 @@ void GameObject::set_rotation(const Quat& q) {
   moved();
 }
 
-Vec3 GameObject::transform_point(const Vec3& local) const {
-  return position() + rotation() * (lossy_scale() * local);
-}
-
 Vec3 GameObject::inverse_transform_point(const Vec3& world) const {
   const Vec3 s = lossy_scale();
   const Vec3 unrotated = glm::inverse(rotation()) * (world - position());

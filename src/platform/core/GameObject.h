@@ -89,7 +89,10 @@ class GameObject {
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
-  Vec3 transform_point(const Vec3& local) const;
+  Vec3 transform_point(const Vec3& local) const {
+    const WorldPose& w = world();
+    return w.position + w.rotation * (w.scale * local);
+  }
   Vec3 inverse_transform_point(const Vec3& world) const;
   void look_at(const Vec3& target, const Vec3& up = {0, 1, 0});
   // Turns the object about a world axis through a world point.

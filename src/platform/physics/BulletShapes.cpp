@@ -66,24 +66,6 @@ ShapeKind kind_of(const Collider& c) {
   return ShapeKind::none;
 }
 
-bool same_fields(const Collider& c, const ShapeKey& k) {
-  switch (k.kind) {
-    case ShapeKind::box:
-      return static_cast<const BoxCollider&>(c).size == k.dims;
-    case ShapeKind::sphere:
-      return static_cast<const SphereCollider&>(c).radius == k.radius;
-    case ShapeKind::capsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return cap.radius == k.radius && cap.height == k.height &&
-             static_cast<int>(cap.direction) == k.axis;
-    }
-    case ShapeKind::plane:
-    case ShapeKind::none:
-      break;
-  }
-  return true;
-}
-
 ShapeKey shape_key(const Collider& c, ShapeKind kind, const Vec3& scale) {
   ShapeKey k;
   k.kind = kind;

@@ -31,12 +31,17 @@ struct RayQuery : btBroadphaseRayCallback {
     m_lambda_max = length;
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
+  // Whether a ray leaving out `ignore` may hit the proxy's object at all.
+  static bool wanted(const btBroadphaseProxy* proxy, const btCollisionObject* ignore) {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj == ignore || !obj->hasContactResponse()) return true;
-    if (proxy->m_collisionFilterGroup &
-        (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup))
-      return true;
+    if (obj == ignore || !obj->hasContactResponse()) return false;
+    return !(proxy->m_collisionFilterGroup &
+             (physics_detail::kTriggerGroup | physics_detail::kShapelessGroup));
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!wanted(proxy, ignore)) return true;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     test(obj, obj->getCollisionShape(), obj->getWorldTransform(), -1);
     return true;
   }
@@ -117,21 +122,10 @@ struct RayQuery : btBroadphaseRayCallback {
   }
 };
 
-}  // namespace
-
-std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
-                                                float max_distance, const Rigidbody* ignore) {
-  Impl& m = *impl_;
-  m.take_in_pending();
-  const float len = glm::length(direction);
-  if (!(len > 1e-6f) || !(max_distance > 0)) return std::nullopt;
-  const Vec3 d = direction / len;
-  const btVector3 from = bt(origin), to = bt(origin + d * max_distance);
-  const btCollisionObject* ig = ignore && ignore->entry_ ? ignore->entry_->body.get() : nullptr;
-  RayQuery q(from, to, ig);
-  m.broadphase.rayTest(from, to, q);
+// The hit that a finished query found, if any.
+std::optional<RaycastHit> hit_of(const RayQuery& q, const Vec3& origin, const Vec3& d,
+                                 float max_distance) {
   if (!q.hit) return std::nullopt;
-
   RaycastHit hit;
   hit.distance = q.best * max_distance;
   hit.point = origin + d * hit.distance;
@@ -149,6 +143,99 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     hit.collider = static_cast<const ColliderEntry*>(obj->getUserPointer())->collider;
   }
   return hit;
+}
+
+// The leaves of a broadphase tree whose boxes meet `box`, in the order in which Bullet's own ray
+// walk reaches them (last child first), so that rays offered them in this order settle ties
+// between equally near hits as rayTest does.
+void leaves_in(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack,
+               std::vector<const btDbvtNode*>& out) {
+  if (!tree.m_root) return;
+  // Indexed rather than pushed: the stack only grows past the deepest tree seen so far.
+  if (stack.size() < 64) stack.resize(64);
+  std::size_t depth = 0;
+  stack[depth++] = tree.m_root;
+  while (depth > 0) {
+    const btDbvtNode* n = stack[--depth];
+    if (!Intersect(n->volume, box)) continue;
+    if (n->isinternal()) {
+      if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+      stack[depth++] = n->childs[0];
+      stack[depth++] = n->childs[1];
+    } else {
+      out.push_back(n);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
+                                                float max_distance, const Rigidbody* ignore) {
+  Impl& m = *impl_;
+  m.take_in_pending();
+  const float len = glm::length(direction);
+  if (!(len > 1e-6f) || !(max_distance > 0)) return std::nullopt;
+  const Vec3 d = direction / len;
+  const btVector3 from = bt(origin), to = bt(origin + d * max_distance);
+  const btCollisionObject* ig = ignore && ignore->entry_ ? ignore->entry_->body.get() : nullptr;
+  RayQuery q(from, to, ig);
+  m.broadphase.rayTest(from, to, q);
+  return hit_of(q, origin, d, max_distance);
+}
+
+void PhysicsWorld::raycast_each(std::span<const Ray> rays,
+                                std::span<std::optional<RaycastHit>> hits,
+                                const Rigidbody* ignore) {
+  Impl& m = *impl_;
+  m.take_in_pending();
+  const btCollisionObject* ig = ignore && ignore->entry_ ? ignore->entry_->body.get() : nullptr;
+  // One box round every ray, a little larger than rounding could ever need.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  bool any = false;
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    hits[i].reset();
+    const Ray& r = rays[i];
+    const float len = glm::length(r.direction);
+    if (!(len > 1e-6f) || !(r.max_distance > 0)) continue;
+    const btVector3 from = bt(r.origin), to = bt(r.origin + r.direction / len * r.max_distance);
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+    any = true;
+  }
+  if (!any) return;
+  btVector3 extent = lo.absolute();
+  extent.setMax(hi.absolute());
+  const float slack = 0.05f + 1e-5f * std::max({extent.x(), extent.y(), extent.z()});
+  const btVector3 pad(slack, slack, slack);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+  m.ray_leaves.clear();
+  leaves_in(m.broadphase.m_sets[0], box, m.ray_stack, m.ray_leaves);
+  leaves_in(m.broadphase.m_sets[1], box, m.ray_stack, m.ray_leaves);
+  // What RayQuery::process turns away whatever the ray (the ignored body, triggers), once for all.
+  std::erase_if(m.ray_leaves, [&](const btDbvtNode* leaf) {
+    return !RayQuery::wanted(static_cast<const btDbvtProxy*>(leaf->data), ig);
+  });
+
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    const Ray& r = rays[i];
+    const float len = glm::length(r.direction);
+    if (!(len > 1e-6f) || !(r.max_distance > 0)) continue;
+    const Vec3 d = r.direction / len;
+    const btVector3 from = bt(r.origin), to = bt(r.origin + d * r.max_distance);
+    RayQuery q(from, to, ig);
+    // The test Bullet's ray walk makes at each leaf; every box above a leaf holds the leaf's
+    // box, so the walk reaches exactly the leaves that pass it.
+    for (const btDbvtNode* leaf : m.ray_leaves) {
+      const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+      btScalar tmin = 1;
+      if (btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0, q.m_lambda_max))
+        q.process(static_cast<const btDbvtProxy*>(leaf->data));
+    }
+    hits[i] = hit_of(q, r.origin, d, r.max_distance);
+  }
 }
 
 }  // namespace dravoline

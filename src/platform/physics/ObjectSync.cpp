@@ -50,7 +50,7 @@ void PhysicsWorld::Impl::place_own_object(ColliderEntry& e) {
 // static solid or a trigger.
 void PhysicsWorld::Impl::attach(ColliderEntry& e) {
   e.detached = false;
-  e.moved = true;
+  mark_moved(e);
   BodyEntry* owner = owner_of(*e.collider);
   e.body = owner;
   const bool plane = e.kind == ShapeKind::plane;
@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
     if (owner_of(*c) == e.body) continue;
     if (c->is_trigger) {
       e.body = &b;
-      e.requery = true;
+      mark_requery(e);
     } else
       detach_solid(e);
   }
@@ -158,12 +158,12 @@ void PhysicsWorld::Impl::remove_collider(ColliderEntry& e) {
   e.object.reset();
   if (e.body && !e.collider->is_trigger) unlist_from_body(e);
   std::erase(triggers, &e);
+  std::erase(moved_entries, &e);
   e.collider->entry_ = nullptr;
   std::erase_if(colliders, [&](auto& p) { return p.get() == &e; });
 }
 
-void PhysicsWorld::Impl::take_in_pending() {
-  if (pending_bodies.empty() && pending_colliders.empty() && !needs_sweep) return;
+void PhysicsWorld::Impl::take_in_now() {
   needs_sweep = false;
   // Bodies first, so that colliders enabled with them go into them.
   for (Rigidbody* rb : std::exchange(pending_bodies, {})) add_body(*rb);
@@ -176,13 +176,8 @@ void PhysicsWorld::Impl::take_in_pending() {
 
 // Static solids and triggers follow their objects.
 void PhysicsWorld::Impl::follow_object(ColliderEntry& e) {
-  if (!e.object) return;
+  if (!e.object || unchanged(e)) return;
   const GameObject& o = e.collider->object();
-  // The common case, a collider that nothing touched, in a few comparisons: an unchanged pose
-  // version means an unchanged scale too.
-  if (o.pose_version() == e.seen_version && e.collider->center == e.seen_center &&
-      same_fields(*e.collider, e.key))
-    return;
   const ShapeKey before = e.key;
   refresh_shape(e, o.lossy_scale());
   const bool reshaped = !(before == e.key);
@@ -199,7 +194,7 @@ void PhysicsWorld::Impl::follow_object(ColliderEntry& e) {
     e.pose_rot = r;
     e.object->setWorldTransform(bt(p, r));
     world.updateSingleAabb(e.object.get());
-    e.moved = true;
+    mark_moved(e);
     if (!e.collider->is_trigger) wake_bodies();
   }
 }
@@ -241,7 +236,10 @@ void PhysicsWorld::Impl::follow_objects() {
       b->body->activate(true);
     }
   }
-  for (auto& e : colliders) follow_object(*e);
+  // The common case, a collider that nothing touched, in a few comparisons inline: an unchanged
+  // pose version means an unchanged scale too.
+  for (auto& e : colliders)
+    if (e->object && !unchanged(*e)) follow_object(*e);
 }
 
 void PhysicsWorld::Impl::apply_drag(float dt) {
@@ -252,6 +250,16 @@ void PhysicsWorld::Impl::apply_drag(float dt) {
     if (rb.angular_drag > 0)
       b->body->setAngularVelocity(b->body->getAngularVelocity() / (1 + rb.angular_drag * dt));
   }
+}
+
+void PhysicsWorld::Impl::refresh_body_boxes() {
+  awake.clear();
+  for (auto& b : bodies)
+    if (b->in_world && b->body->isActive()) awake.push_back(b->body.get());
+  std::sort(awake.begin(), awake.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* o : awake) world.updateSingleAabb(o);
 }
 
 void PhysicsWorld::Impl::write_back() {

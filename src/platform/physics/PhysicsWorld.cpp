@@ -13,6 +13,10 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, -9.81f, 0));
   // Static objects only move when game code moves them; their boxes are refreshed then.
   world.setForceUpdateAllAabbs(false);
+  moved_entries.reserve(64);
+  awake.reserve(64);
+  ray_stack.reserve(64);
+  ray_leaves.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -75,7 +79,7 @@ void PhysicsWorld::on_fixed_step(double dt) {
   m.world.stepSimulation(static_cast<btScalar>(dt), 1, static_cast<btScalar>(dt));
   ++steps_;
   m.write_back();
-  m.world.updateAabbs();  // rays and contact tests between steps see where bodies are now
+  m.refresh_body_boxes();  // rays and contact tests between steps see where bodies are now
   m.test_triggers();
   m.deliver(*engine_);
 }

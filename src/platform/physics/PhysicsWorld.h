@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -42,6 +43,15 @@ class PhysicsWorld : public EngineSystem {
   // colliders. Triggers are never hit. `direction` need not be normalised.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                     const Rigidbody* ignore = nullptr);
+  struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, -1, 0};
+    float max_distance = 0;
+  };
+  // Rays that lie close together (a car's wheels), each answered exactly as raycast() answers it
+  // alone, for the price of one search of the broadphase. `hits` is as long as `rays`.
+  void raycast_each(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits,
+                    const Rigidbody* ignore = nullptr);
 
   // Takes in colliders and bodies enabled since the last step and moves static and kinematic
   // colliders to their objects. Steps and queries do this themselves.

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace dravoline {
 
@@ -57,8 +60,9 @@ struct ColliderEntry {
   // What the pose was worked out from, so an object that did not move costs nothing.
   std::uint64_t seen_version = 0;
   Vec3 seen_center{0, 0, 0};
-  bool moved = true;    // own object placed or moved since the last trigger test
-  bool requery = true;  // a trigger whose own body changed: test it against everything
+  // Set by mark_moved, which lists the entry in moved_entries, and cleared by the trigger test.
+  bool moved = false;    // own object placed or moved since the last trigger test
+  bool requery = false;  // a trigger whose own body changed: test it against everything
 };
 
 struct BodyEntry {
@@ -120,8 +124,31 @@ inline Vec3 body_origin(const Rigidbody& rb) {
 // What a collider's shape is, and the key its Bullet shape is built from (BulletShapes.cpp).
 ShapeKind kind_of(const Collider& c);
 ShapeKey shape_key(const Collider& c, ShapeKind kind, const Vec3& scale);
-// Whether the collider's own fields still give `key` (its scale aside).
-bool same_fields(const Collider& c, const ShapeKey& key);
+// Whether the collider's own fields still give `key` (its scale aside). Asked of every static
+// collider every step, so it is inline.
+inline bool same_fields(const Collider& c, const ShapeKey& k) {
+  switch (k.kind) {
+    case ShapeKind::box:
+      return static_cast<const BoxCollider&>(c).size == k.dims;
+    case ShapeKind::sphere:
+      return static_cast<const SphereCollider&>(c).radius == k.radius;
+    case ShapeKind::capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return cap.radius == k.radius && cap.height == k.height &&
+             static_cast<int>(cap.direction) == k.axis;
+    }
+    case ShapeKind::plane:
+    case ShapeKind::none:
+      break;
+  }
+  return true;
+}
+
+// Whether a collider with an object of its own is still where its entry has it, in its shape.
+inline bool unchanged(const ColliderEntry& e) {
+  return e.collider->object().pose_version() == e.seen_version &&
+         e.collider->center == e.seen_center && same_fields(*e.collider, e.key);
+}
 
 }  // namespace physics_detail
 
@@ -151,7 +178,12 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> found;
   std::vector<const btCollisionObject*> candidates;
   std::vector<const btCollisionObject*> movers;
+  // The entries marked moved (or to query again) since the last trigger test.
   std::vector<ColliderEntry*> moved_entries;
+  std::vector<btCollisionObject*> awake;  // scratch for refresh_body_boxes
+  // Scratch for rays cast together.
+  std::vector<const btDbvtNode*> ray_stack;
+  std::vector<const btDbvtNode*> ray_leaves;
   btSphereShape shapeless{0.05f};
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -177,7 +209,19 @@ struct PhysicsWorld::Impl {
   void add_body(Rigidbody& rb);
   void remove_body(BodyEntry& b);
   void remove_collider(ColliderEntry& e);
-  void take_in_pending();
+  // Before every query and force: inline, since there is nearly always nothing to take in.
+  void take_in_pending() {
+    if (!pending_bodies.empty() || !pending_colliders.empty() || needs_sweep) take_in_now();
+  }
+  void take_in_now();
+  void mark_moved(ColliderEntry& e) {
+    if (!e.moved && !e.requery) moved_entries.push_back(&e);
+    e.moved = true;
+  }
+  void mark_requery(ColliderEntry& e) {
+    if (!e.moved && !e.requery) moved_entries.push_back(&e);
+    e.requery = true;
+  }
   // Static solids and triggers follow their objects.
   void follow_object(ColliderEntry& e);
   // Bodies asleep on a static collider that moved or went away must fall or be pushed again.
@@ -185,6 +229,9 @@ struct PhysicsWorld::Impl {
   void follow_objects();
   void apply_drag(float dt);
   void write_back();
+  // What world.updateAabbs() does, without its walk over every static object: only bodies are
+  // ever active (statics and triggers sleep for good), taken in the world's own order.
+  void refresh_body_boxes();
 
   // --- shapes (BulletShapes.cpp) ---
   void refresh_shape(ColliderEntry& e, const Vec3& scale);

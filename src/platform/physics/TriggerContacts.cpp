@@ -148,7 +148,8 @@ void PhysicsWorld::Impl::end_contacts_of(ColliderEntry& e) {
 // the game's every trigger, are settled by a separating-axis test; only a pair within a
 // millimetre of touching goes to Bullet.
 void PhysicsWorld::Impl::test_triggers() {
-  for (ColliderEntry* t : triggers) follow_object(*t);
+  for (ColliderEntry* t : triggers)
+    if (!unchanged(*t)) follow_object(*t);
   movers.clear();
   for (auto& b : bodies) {
     b->moving = false;
@@ -160,12 +161,10 @@ void PhysicsWorld::Impl::test_triggers() {
     b->tested = now;
     movers.push_back(b->body.get());
   }
-  moved_entries.clear();
-  for (auto& e : colliders)
-    if (e->moved || e->requery) {
-      moved_entries.push_back(e.get());
-      if (e->object) movers.push_back(e->object.get());
-    }
+  // In the order of the colliders, as a scan of them all would list them.
+  std::sort(moved_entries.begin(), moved_entries.end(), by_serial);
+  for (ColliderEntry* e : moved_entries)
+    if (e->object) movers.push_back(e->object.get());
   for (ColliderEntry* t : triggers) {
     found.clear();
     if (t->moved || t->requery) {
@@ -176,16 +175,24 @@ void PhysicsWorld::Impl::test_triggers() {
       broadphase.aabbTest(lo, hi, cb);
       for (const btCollisionObject* obj : candidates) test_pair(*t, obj);
     } else {
+      bool changed = false;
       for (ColliderEntry* o : t->inside)
-        if (!moving(*o)) found.push_back(o);
+        if (!moving(*o))
+          found.push_back(o);
+        else
+          changed = true;
       const btBroadphaseProxy* tp = t->object->getBroadphaseHandle();
       for (const btCollisionObject* obj : movers) {
         const btBroadphaseProxy* op = obj->getBroadphaseHandle();
-        if (!op || !wanted(*t, obj) ||
-            !TestAabbAgainstAabb2(tp->m_aabbMin, tp->m_aabbMax, op->m_aabbMin, op->m_aabbMax))
+        if (!op ||
+            !TestAabbAgainstAabb2(tp->m_aabbMin, tp->m_aabbMax, op->m_aabbMin, op->m_aabbMax) ||
+            !wanted(*t, obj))
           continue;
         test_pair(*t, obj);
+        changed = true;
       }
+      // Nothing that overlapped it moved and nothing that moved came near: the same contacts.
+      if (!changed) continue;
     }
     std::sort(found.begin(), found.end(), by_serial);
     for (ColliderEntry* o : t->inside)
@@ -196,6 +203,7 @@ void PhysicsWorld::Impl::test_triggers() {
     t->inside.assign(found.begin(), found.end());
   }
   for (ColliderEntry* e : moved_entries) e->moved = e->requery = false;
+  moved_entries.clear();
 }
 
 bool PhysicsWorld::Impl::moving(const ColliderEntry& e) {

@@ -57,7 +57,12 @@ std::span<const Operation> AiDriver::operations() const {
 }
 
 CarController* AiDriver::car() const {
-  return object().get_component<CarController>();
+  // Asked every step: the lookup holds until the car is destroyed or the engine frees anything.
+  if (!car_ || car_frees_ != engine().frees() || !car_->alive()) {
+    car_ = object().get_component<CarController>();
+    car_frees_ = engine().frees();
+  }
+  return car_;
 }
 
 void AiDriver::reset_route() {
@@ -279,10 +284,9 @@ Vec2 AiDriver::point_at(float s) const {
 
 // The fastest the car may go now and still make every corner ahead, and stop at the end,
 // braking at brake_decel from a little way ahead (it reacts late).
-float AiDriver::plan_speed(float v) const {
+float AiDriver::plan_speed(const CarController& car, float v) const {
   const HandlingParams& hp = VehicleSettings::of(engine()).current();
-  const CarController* c = car();
-  const float grip = std::min(hp.front_grip, hp.rear_grip) * (c ? c->tyre_grip : 1.0f);
+  const float grip = std::min(hp.front_grip, hp.rear_grip) * car.tyre_grip;
   const float lateral = std::max(1.0f, corner_grip * grip * 9.81f);
   const float top = target_speed_kmh / 3.6f;
   const float horizon = top * top / (2 * brake_decel) + 30;
@@ -304,7 +308,7 @@ CarInput AiDriver::drive_input(const CarController& c) {
   const Rigidbody* rb = c.body();
   const Vec3 vel = rb ? rb->velocity() : Vec3{0};
   const float v = glm::dot(vel, self.forward());
-  wanted_ = plan_speed(v);
+  wanted_ = plan_speed(c, v);
 
   // Pure pursuit: the arc through the point ahead, turned into a steering angle.
   const float ahead = std::max(min_lookahead_m, std::abs(v) * lookahead_s);

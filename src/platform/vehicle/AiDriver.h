@@ -13,6 +13,7 @@
 // start slot (start_slot()).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -78,6 +79,9 @@ class AiDriver : public Component {
   std::span<const Operation> operations() const override;
 
  private:
+  // The car's controller as car() last found it, and the engine's frees() then.
+  mutable CarController* car_ = nullptr;
+  mutable std::uint64_t car_frees_ = 0;
   enum class Phase { drive, back_off, reverse };
   struct Lane {
     Vec3 point;         // the waypoint moved onto the lane
@@ -106,7 +110,7 @@ class AiDriver : public Component {
   void track(Vec2 at);
   void check_reached(Vec2 at);
   Vec2 point_at(float s) const;
-  float plan_speed(float v) const;
+  float plan_speed(const CarController& car, float v) const;
   CarInput drive_input(const CarController& c);
   CarInput recovery_input(const CarController& c, float dt);
 

@@ -233,9 +233,18 @@ void CarController::fixed_update() {
     lock_share = assisted_lock_share(kmh);
   }
   steer_ = move_towards(steer_, wanted_steer, steer_rate * dt);
+  // The drift angle, worked out once a step: forces added below change no velocity before the
+  // world steps.
+  float drift_deg = 0;
+  bool drift_known = false;
+  auto drift = [&] {
+    if (!drift_known) drift_deg = drift_angle_deg();
+    drift_known = true;
+    return drift_deg;
+  };
   const float lock = max_steer_deg * hp.steer_range;
   float angle = steer_ * full_lock_deg() * lock_share;
-  if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift_angle_deg();
+  if (hp.counter_steer > 0 && v_fwd > 3) angle += hp.counter_steer * drift();
   steer_angle_deg_ = std::clamp(angle, -lock, lock);
   const Quat steer_rot = angle_axis(steer_angle_deg_, up);
 
@@ -267,11 +276,17 @@ void CarController::fixed_update() {
   std::array<Vec3, 4> mounts{};
   std::array<Rigidbody*, 4> ground_body{};
   float total_load = 0;
+  std::array<PhysicsWorld::Ray, 4> rays{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    mounts[i] = car.transform_point(wheel_state_[i].droop + Vec3(0, suspension_length, 0));
+    rays[i] = {mounts[i], -up, reach};
+  }
+  std::array<std::optional<RaycastHit>, 4> hits;
+  world->raycast_each(rays, hits, rb);
   for (std::size_t i = 0; i < 4; ++i) {
     Wheel& w = wheel_state_[i];
     WheelContact& c = contacts_[i];
-    mounts[i] = car.transform_point(w.droop + Vec3(0, suspension_length, 0));
-    auto hit = world->raycast(mounts[i], -up, reach, rb);
+    const std::optional<RaycastHit>& hit = hits[i];
     c = WheelContact{};
     if (!hit) {
       w.compression = 0;
@@ -399,7 +414,7 @@ void CarController::fixed_update() {
         excess = yaw_rate - wanted;
       rb->add_torque(up * (-hp.stability * excess * inertia_y));
     }
-    const float beta = drift_angle_deg();
+    const float beta = drift();
     if (hp.spin_guard_deg > 0 && std::abs(beta) > hp.spin_guard_deg && yaw_rate * beta < 0) {
       // Turning further into a slide that is already past the guard angle: damp that yaw.
       const float excess = (std::abs(beta) - hp.spin_guard_deg) / 10;

@@ -71,8 +71,11 @@ void FollowCamera::follow(float yaw_t, float height_t) {
     if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
       const Vec3 ray = pos - look;
       const float len = glm::length(ray);
-      if (auto hit = world->raycast(look, ray, len, car->get_component<Rigidbody>()))
-        pos = look + ray / len * std::max(0.5f, hit->distance - 0.3f);
+      // A short ray: the box walk of raycast_each finds the same hit for less than raycast's.
+      const PhysicsWorld::Ray probe{look, ray, len};
+      std::optional<RaycastHit> hit;
+      world->raycast_each({&probe, 1}, {&hit, 1}, car->get_component<Rigidbody>());
+      if (hit) pos = look + ray / len * std::max(0.5f, hit->distance - 0.3f);
     }
   cam.set_position(pos);
   cam.look_at(look);
