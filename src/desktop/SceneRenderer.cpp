@@ -190,7 +190,7 @@ void SceneRenderer::upload(const View& view) {
       for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         const Kind k = it.transparent ? transparent : it.ground ? ground : opaque;
-        if (k == kind && in_frustum(planes, it.centre, it.radius))
+        if (k == kind && it.radius >= view.least_radius && in_frustum(planes, it.centre, it.radius))
           order_.push_back({glm::dot(it.centre - view.eye, it.centre - view.eye), i});
       }
       // Near opaque things first; see-through things far first, so that they blend over each
@@ -387,7 +387,7 @@ void SceneRenderer::render_minimap(const Engine& engine, const Rect& rect, int f
   const Vec3 eye = centre + Vec3(0, 200, 0);
   const glm::mat4 view = glm::lookAtLH(eye, centre, glm::normalize(heading));
   const glm::mat4 proj = glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, 1.0f, 400.0f);
-  draw(View{proj * view, eye, 0.0f}, false);
+  draw(View{proj * view, eye, 0.0f, {1, 0, 0}, {0, 1, 0}, kMinimapLeastRadius}, false);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -32,7 +32,9 @@ class GameObject;
 
 class SceneRenderer {
  public:
-  static constexpr float kMinimapSpan = 120;   // metres across the minimap
+  static constexpr float kMinimapSpan = 120;  // metres across the minimap
+  // The minimap leaves out what would be a dot of a pixel or two there (wheels, lamps).
+  static constexpr float kMinimapLeastRadius = 0.5f;
   static constexpr int kShadowMapSize = 1024;  // texels a side
   static constexpr float kShadowSpan = 110;    // metres across the shadow map
 
@@ -105,6 +107,7 @@ class SceneRenderer {
     Vec3 eye;
     float fog_density;
     Vec3 right{1, 0, 0}, up{0, 1, 0};  // the camera's axes, for the flares
+    float least_radius = 0;            // smaller things are left out
   };
 
   static void point_instances(std::size_t first);

@@ -275,6 +275,8 @@ TEST_F(GlChild, TheMinimapIsDrawnIntoItsRectAroundThePlayer) {
   player.set_tag("Player");
   player.set_position({500, 0, 500});
   box({500, 0, 500}, {1, 0, 0, 1}, 1).object().set_local_scale({40, 1, 40});
+  // A lamp-sized thing a pixel or two across on the map is left out of it.
+  box({500, 1, 500}, {0, 1, 0, 1}, 1).object().set_local_scale({0.5f, 0.5f, 0.5f});
   GameObject& map = e.create("minimap");
   e.create("first", &map);
   GameObject& holder = e.create("holder", &map);
@@ -288,6 +290,7 @@ TEST_F(GlChild, TheMinimapIsDrawnIntoItsRectAroundThePlayer) {
   const Rgb middle = at(50 - 4, 50 - 4), outside = at(200, 150);
   EXPECT_GT(middle.r, 200);
   EXPECT_LT(middle.g, 100);
+  EXPECT_EQ(front->scene_renderer().last_drawn(), 1u) << "the lamp-sized box is left out";
   EXPECT_GT(outside.b, outside.r);
   map.set_active(false);
   render();
