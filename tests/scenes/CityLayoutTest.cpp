@@ -9,6 +9,7 @@
 #include "platform/core/JsonFile.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/CityLayout.h"
+#include "support/DataEdits.h"
 #include "support/GameFixture.h"
 
 namespace dravoline {
@@ -34,12 +35,6 @@ TEST(CityLayout, TheShippedCityLoadsAndBuildsEveryNamedPlace) {
   EXPECT_NE(city.water, nullptr);
 }
 
-struct BadCity {
-  const char* change;  // text of the good file to replace
-  std::string with;
-  const char* message;
-};
-
 std::string many(const std::string& entry, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += entry + ",";
@@ -47,9 +42,7 @@ std::string many(const std::string& entry, int n) {
 }
 
 TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
-  std::ifstream in(assets_file("city.json"));
-  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const BadCity cases[] = {
+  const test::DataEdit cases[] = {
       {"\"block_size\": 70", "\"block_size\": -70", "grid.block_size: must be greater than 0"},
       {"\"blocks_x\": 5", "\"blocks_x\": \"five\"", "grid.blocks_x: expected a whole number"},
       {"\"missions\": [", "\"missions\": [[1, 2, 3], ",
@@ -88,25 +81,8 @@ TEST(CityLayout, ABrokenFileNamesTheFileAndWhatIsWrong) {
       {"\"fires\": [", "\"fires\": [" + many("[0, 0, 0]", 1000),
        "fires: expected at most 1000 entries"},
   };
-  // A name of this process alone: other copies of the suite may run at the same time.
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("dravoline-bad-city-" + std::to_string(::getpid()) + ".json");
-  for (const BadCity& c : cases) {
-    std::string text = good;
-    const auto at = text.find(c.change);
-    ASSERT_NE(at, std::string::npos) << c.change;
-    text.replace(at, std::string(c.change).size(), c.with);
-    std::ofstream(file) << text;
-    try {
-      load_city_layout(file);
-      ADD_FAILURE() << "accepted: " << c.with;
-    } catch (const DataError& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file.string()), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << "got: " << what;
-    }
-  }
-  std::filesystem::remove(file);
+  test::expect_edits_refused("city.json", cases,
+                             [](const std::filesystem::path& f) { load_city_layout(f); });
 }
 
 }  // namespace
