@@ -13,10 +13,7 @@ namespace dravoline {
 namespace {
 
 using test::MissionFixture;
-
-std::string text_of(GameObject* display, std::size_t child) {
-  return display->child(child)->get_component<Text>()->text;
-}
+using test::text_of;
 
 TEST(MissionFlow, AZoneOpensItsPanelAfterTwoSecondsAndOffersTheStartSixSecondsLater) {
   MissionFixture fx({{"StarM2", 2}});

@@ -9,10 +9,16 @@
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "support/PlayFixture.h"
 
 namespace dravoline::test {
+
+// The text of a mission display's child line.
+inline std::string text_of(GameObject* display, std::size_t child) {
+  return display->child(child)->get_component<Text>()->text;
+}
 
 class MissionFixture : public PlayFixture {
  public:
