@@ -85,14 +85,7 @@ void canvas_handler::on_destroy() {
 void canvas_handler::start() {
   Player->call("DriftPlay");
   if (auto* follow = engine().find_object_of_type<FollowCamera>()) MainCamera = &follow->object();
-  M_complete_Panel->set_active(false);
-  M_failed_Panel->set_active(false);
-  Mission_Completed_bool = false;
-  Mission_failed_bool = false;
-  mission_continue = false;
-  GamePlay->set_active(true);
   driftwheelpng = driftWheel->get_component<Image>();
-  respawn_for_pausebtn->set_active(true);
   Sound();
   Quality();
   close_Rate_us_popup();
@@ -101,6 +94,9 @@ void canvas_handler::start() {
   if (Siren) Siren->SirenOffPng = SirenOffPng;
   Total_Drift_forall->text =
       std::to_string(engine().prefs().get_int(keys::kDriftCount, keys::kDriftCountDefault));
+  // The result panels, the flags, the driving display and the respawn button follow the state.
+  state_ = PlayState{};
+  apply();
   set_minimap_canvas(false);
   invoke("DummyLoadingOff", 2.0);
   if (Music) Music->set_enabled(false);
@@ -118,21 +114,13 @@ void canvas_handler::set_minimap_canvas(bool on) {
 }
 
 void canvas_handler::DummyLoadingOff() {
-  StartDummyLoading->set_active(false);
   set_minimap_canvas(true);
+  state_.loading = false;
+  apply();
 }
 
 void canvas_handler::update() {
-  if (input().back_key_down()) {
-    if (Pause_Panel->active_self()) {
-      Pause_Resume();
-    } else {
-      const bool covered = M_failed_Panel->active_self() || M_complete_Panel->active_self() ||
-                           fuelEndPanel->active_self() || mission_Assign_panel->active_self() ||
-                           loading_advert_panel->active_self() || StartDummyLoading->active_self();
-      if (!covered) Quit();
-    }
-  }
+  if (input().back_key_down()) back_key();
   if (CarController* car = player_controller()) {
     // Formatted again only when the shown number changes.
     const long kmh = std::lround(car->speed_kmh());
@@ -154,35 +142,46 @@ void canvas_handler::play_once(const ClipRef& clip) {
   if (auto* source = MainCamera->get_component<AudioSource>()) source->play_one_shot(clip, 1);
 }
 
+void canvas_handler::back_key() {
+  switch (state_.overlay) {
+    case PlayOverlay::paused:
+      Pause_Resume();
+      return;
+    // The quit question opened from the pause panel goes back to it, still paused.
+    case PlayOverlay::quit_asked:
+    case PlayOverlay::quit_over_pause:
+      Quit();
+      return;
+    case PlayOverlay::fuel_out:
+      return;
+    case PlayOverlay::none:
+      break;
+  }
+  if (state_.back_key_quits()) Quit();
+}
+
 void canvas_handler::Pause_Resume() {
   play_click();
-  if (!Pause_Panel->active_self()) {
-    engine().time().set_time_scale(0);
-    Pause_Panel->set_active(true);
-    GamePlay->set_active(false);
-    minimap->set_active(false);
-    engine().audio().set_listener_volume(0);
-  } else {
-    engine().time().set_time_scale(1);
-    Pause_Panel->set_active(false);
-    GamePlay->set_active(true);
-    Sound();
-    if (!mission_continue) minimap->set_active(true);
-  }
+  if (state_.overlay == PlayOverlay::paused)
+    set_overlay(PlayOverlay::none);
+  else
+    set_overlay(PlayOverlay::paused);
 }
 
 void canvas_handler::Quit() {
-  if (Quit_Panel->active_self()) {
-    Quit_Panel->set_active(false);
-    // Opened from the pause panel, "No" goes back to it with the game still paused.
-    if (!Pause_Panel->active_self()) {
-      engine().time().set_time_scale(1);
-      if (!mission_continue) minimap->set_active(true);
-    }
-  } else {
-    Quit_Panel->set_active(true);
-    engine().time().set_time_scale(0);
-    minimap->set_active(false);
+  switch (state_.overlay) {
+    case PlayOverlay::quit_asked:
+      set_overlay(PlayOverlay::none);
+      break;
+    case PlayOverlay::quit_over_pause:
+      set_overlay(PlayOverlay::paused);
+      break;
+    case PlayOverlay::paused:
+      set_overlay(PlayOverlay::quit_over_pause);
+      break;
+    default:
+      set_overlay(PlayOverlay::quit_asked);
+      break;
   }
   play_click();
 }
@@ -234,11 +233,17 @@ void canvas_handler::PoliceSiren() {
   if (Siren) Siren->AlarmSet();
 }
 
+bool canvas_handler::minimap_shown() const {
+  return minimap && minimap->active_self();
+}
+
 void canvas_handler::MinimapShow() {
-  minimap->set_active(true);
+  minimap_wanted_ = true;
+  apply();
 }
 void canvas_handler::MinimapHide() {
-  minimap->set_active(false);
+  minimap_wanted_ = false;
+  apply();
 }
 void canvas_handler::activeArrow() {
   Arrow->set_active(true);
@@ -307,10 +312,9 @@ std::span<const Operation> canvas_handler::operations() const {
 
 // The tuning panel covers the minimap while it is open.
 void canvas_handler::customization_shown(bool open) {
-  if (open)
-    MinimapHide();
-  else
-    minimap->set_active(true);
+  tuning_open_ = open;
+  if (!open) minimap_wanted_ = true;
+  apply();
 }
 
 }  // namespace dravoline

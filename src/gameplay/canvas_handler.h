@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/PlayState.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -173,11 +174,25 @@ class canvas_handler : public Component, public PlayLink {
   // The store page that RateUs opens.
   std::string rate_address() const;
 
-  // Whether a start zone may open its panel now: no mission runs, no result, mission or track
-  // panel is up and no other zone is about to open one. A zone that takes the car claims the
-  // panel with claim_mission_panel(), so a second zone entered within its 2 s does nothing.
-  bool mission_panel_free() const;
-  void claim_mission_panel() { panel_claimed_ = true; }
+  // Where the play scene is; it changes only through the operations below.
+  const PlayState& state() const { return state_; }
+  bool minimap_shown() const;
+  // Whether a start or track zone may take the car now: in free roam with nothing over the game
+  // and no move under way. A zone that takes the car claims the panel, so a second zone entered
+  // within its 2 s does nothing, and the zone's delayed panel opens only while the claim holds.
+  bool mission_panel_free() const { return state_.zone_may_claim(); }
+  bool claim_mission_panel(int mission);
+  bool claim_track_panel(const GameObject& zone, int track);
+  // The zone's panel, 2 s after its claim; refused once the claim is gone (a pause respawn).
+  void open_claimed_mission_panel(int mission);
+  void open_claimed_track_panel(int track);
+  // The tank ran dry (refused, and false, when the tank should have held), and was filled again.
+  bool fuel_ran_out();
+  void fuel_refilled();
+  // The "loading advert" cover before an interstitial.
+  void set_ad_break(bool on);
+  // A mission component saw the winning pickup; its report follows a moment later.
+  void mark_mission_won();
 
   // Spawn offset beside the start zone of a mission at spawn height (the side rule also serves
   // the respawns, with their own heights).
@@ -239,7 +254,26 @@ class canvas_handler : public Component, public PlayLink {
   // Shows the track's start controls or the mission's in the panel's start group.
   void show_start_form(bool for_track);
   void cancel_respawns();
-  bool panel_claimed_ = false;
+  // The one move between phases (refused and logged when the table has none), the overlays,
+  // and the moves of the car behind the black cover; each ends in apply(), which sets what the
+  // player sees from the state.
+  bool may_move(PlayPhase to);
+  bool move_to(PlayPhase to);
+  bool set_overlay(PlayOverlay to);
+  void begin_move(PlayMove why);
+  void car_placed();
+  void end_move();
+  void apply();
+  void back_key();
+  PlayState state_;
+  int claimed_ = -1;               // the zone's number under the claim
+  Vec3 claimed_zone_at_{0, 0, 0};  // a track zone's centre, and where the car stood at the claim
+  Vec3 claimed_from_{0, 0, 0};
+  // Any form of the panel, in any of its phases, closed without going on.
+  void leave_panel();
+  void put_back_beside_track_zone();
+  bool minimap_wanted_ = true;  // the player's M and the flow's show / hide
+  bool tuning_open_ = false;
   // Slides that ended with points, each credited once when its own 0.75 s have run.
   struct PendingCredit {
     double due;  // game time

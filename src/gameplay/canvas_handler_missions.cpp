@@ -21,10 +21,6 @@ namespace keys = progress;
 
 namespace {
 
-// The mission panel's control groups: wait, start, track-only.
-constexpr int kWaitGroup = 0;
-constexpr int kStartGroup = 1;
-
 void set_value_and_label(GameObject* display, const std::string& value, const std::string& label) {
   set_display_text(display, 0, value);
   set_display_text(display, 1, label);
@@ -45,10 +41,20 @@ void canvas_handler::show_start_form(bool for_track) {
   if (track_start_controls) track_start_controls->set_active(for_track);
 }
 
-bool canvas_handler::mission_panel_free() const {
-  return !mission_continue && !Mission_Completed_bool && !Mission_failed_bool && !panel_claimed_ &&
-         !mission_Assign_panel->active_self() && !M_complete_Panel->active_self() &&
-         !M_failed_Panel->active_self();
+bool canvas_handler::claim_mission_panel(int mission) {
+  if (!valid_mission(mission) || !state_.zone_may_claim()) return false;
+  state_.for_track = false;
+  claimed_ = mission;
+  return move_to(PlayPhase::zone_claimed);
+}
+
+void canvas_handler::open_claimed_mission_panel(int mission) {
+  if (state_.phase != PlayPhase::zone_claimed || state_.for_track || claimed_ != mission) {
+    engine().log().write("Play: the panel of mission " + std::to_string(mission + 1) +
+                         " is no longer claimed");
+    return;
+  }
+  Mission_Assign_panel(mission);
 }
 
 void canvas_handler::set_group(int group, bool on) {
@@ -57,19 +63,15 @@ void canvas_handler::set_group(int group, bool on) {
 }
 
 void canvas_handler::Mission_Assign_panel(int i) {
-  panel_claimed_ = false;
   // Only the scene's zones call this; a number outside its arrays would later be stored as the
   // mission to spawn at and read past them.
-  if (!valid_mission(i)) return;
-  set_group(kWaitGroup, true);
-  set_group(kStartGroup, false);
-  show_start_form(false);
-  mission_Assign_panel->set_active(true);
-  Mission_description(i);
+  if (!valid_mission(i) || !may_move(PlayPhase::mission_panel)) return;
+  state_.for_track = false;
   mission_no = i;
-  GamePlay->set_active(false);
-  minimap->set_active(false);
-  mission_no_text->text = std::to_string(i + 1);
+  move_to(PlayPhase::mission_panel);
+  Mission_description(i);
+  // The stars are the zone's to show; until it does, none from an earlier panel stay up.
+  Stars_on_Massign(0);
   cancel_invoke("Go_btn_on");
   cancel_invoke("LaterOn");  // a track panel's delayed start group belongs to that panel
   invoke("Go_btn_on", 6.0);
@@ -93,35 +95,31 @@ void canvas_handler::Stars_on_Massign(int i) {
 }
 
 void canvas_handler::Go_btn_on() {
-  set_group(kStartGroup, true);
-  set_group(kWaitGroup, false);
+  if (state_.phase != PlayPhase::mission_panel) return;
+  state_.ready = true;
+  apply();
   engine().prefs().set_int(keys::kLastMissionplayed, mission_no);
 }
 
 void canvas_handler::Go() {
   play_click();
-  set_group(kWaitGroup, true);
-  set_group(kStartGroup, false);
+  if (state_.phase != PlayPhase::mission_panel || !state_.ready) return;
+  move_to(PlayPhase::starting);
   // The track missions begin on their track's entry point.
-  if (mission_no >= 6 && mission_no <= 8) {
-    set_follow(false);
+  if (mission_no >= 6 && mission_no <= 8)
     if (GameObject* point = trackStartPoint[static_cast<std::size_t>(mission_no - 6)])
       place_player_at(*point);
-  }
   invoke("GO_later", 2.0);
   if (Music) Music->set_enabled(true);
 }
 
 void canvas_handler::GO_later() {
+  if (state_.phase != PlayPhase::starting) return;
   M_Assign_obj[static_cast<std::size_t>(mission_no)]->set_active(false);
   Mission_Environment_Active();
-  GamePlay->set_active(true);
-  engine_start();
-  if (mission_Assign_panel->active_self()) mission_Assign_panel->set_active(false);
-  mission_continue = true;
-  respawn_for_pausebtn->set_active(false);
-  if (FollowCamera* follow = follow_camera(); follow && !follow->enabled())
-    follow->set_enabled(true);
+  // The map stays hidden for the mission unless the player brings it back.
+  minimap_wanted_ = false;
+  move_to(PlayPhase::running);
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
@@ -140,36 +138,42 @@ void canvas_handler::Mission_Environment_Active() {
 
 void canvas_handler::Abort() {
   play_click();
-  mission_Assign_panel->set_active(false);
-  GamePlay->set_active(true);
-  engine_start();
-  minimap->set_active(true);
+  leave_panel();
+}
+
+void canvas_handler::leave_panel() {
+  const PlayPhase was = state_.phase;
+  if (!state_.panel_up()) return;
   cancel_invoke("Go_btn_on");
+  cancel_invoke("LaterOn");
   // The panel's wait group offers the abort too, so it can come during a start's last 2 s: the
   // start is called off as well, and a car already put on its track goes back beside the zone.
-  if (is_invoking("GO_later")) {
+  if (was == PlayPhase::starting) {
     cancel_invoke("GO_later");
     if (Music) Music->set_enabled(false);
     if (mission_no >= 6 && mission_no <= 8) {
       const Vec3 zone = M_Assign_obj[static_cast<std::size_t>(mission_no)]->position();
       place_player(zone + spawn_offset(mission_no), zone);
     }
-    set_follow(true);
   }
+  if (was == PlayPhase::entering_track) {
+    cancel_invoke("later_off");
+    put_back_beside_track_zone();
+  }
+  minimap_wanted_ = true;
+  move_to(PlayPhase::roaming);
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
 }
 
 void canvas_handler::Mission_Completed_Fn(int stars_won) {
-  if (!mission_continue) return;
+  if (state_.phase != PlayPhase::running) return;
   if (MAxDistanceTextObj->active_self()) MAxDistanceTextObj->set_active(false);
-  M_complete_Panel->set_active(true);
-  GamePlay->set_active(false);
-  Mission_Completed_bool = true;
+  state_.won = true;
+  move_to(PlayPhase::result);
   Stars_on_Complete_Mission(stars_won);
   M_Assign_obj[static_cast<std::size_t>(mission_no)]->set_active(true);
   CalculateDriftForMissionBool = false;
-  mission_continue = false;
 
   auto& prefs = engine().prefs();
   const int reward = 200 * stars_won;
@@ -197,6 +201,12 @@ void canvas_handler::Mission_Completed_Fn(int stars_won) {
     start_routine(wait_advert());
 }
 
+void canvas_handler::mark_mission_won() {
+  if (state_.phase != PlayPhase::running) return;
+  state_.win_marked = true;
+  Mission_Completed_bool = state_.mission_completed();
+}
+
 void canvas_handler::Stars_on_Complete_Mission(int i) {
   show_stars(stars, i);
   if (i >= 1 && i <= 3) Star_Got(i);
@@ -211,14 +221,12 @@ void canvas_handler::Star_Got(int i) {
 }
 
 void canvas_handler::Mission_Failed_Fn() {
-  if (!mission_continue) return;
+  if (state_.phase != PlayPhase::running) return;
   if (MAxDistanceTextObj->active_self()) MAxDistanceTextObj->set_active(false);
-  M_failed_Panel->set_active(true);
-  GamePlay->set_active(false);
-  Mission_failed_bool = true;
+  state_.won = false;
+  move_to(PlayPhase::result);
   M_Assign_obj[static_cast<std::size_t>(mission_no)]->set_active(true);
   CalculateDriftForMissionBool = false;
-  mission_continue = false;
   engine().prefs().set_int(keys::kLastMissionplayed, mission_no);
   if (Music) Music->set_enabled(false);
   if (auto* ads = AdmobManager::instance; ads && ads->IsInterstitialReady())
@@ -227,31 +235,22 @@ void canvas_handler::Mission_Failed_Fn() {
 
 void canvas_handler::Continue() {
   play_click();
+  if (state_.phase != PlayPhase::result) return;
   mission_environment[static_cast<std::size_t>(mission_no)]->set_active(false);
-  if (M_failed_Panel->active_self())
-    M_failed_Panel->set_active(false);
-  else if (M_complete_Panel->active_self())
-    M_complete_Panel->set_active(false);
-  set_follow(true);
-  GamePlay->set_active(true);
-  engine_start();
-  Mission_Completed_bool = false;
-  Mission_failed_bool = false;
-  minimap->set_active(true);
   // One move behind one cover: a respawn already under way (a pause respawn, the water's) gives
   // way to this one instead of moving the car a second time.
   cancel_respawns();
-  blackScreen->set_active(true);
+  minimap_wanted_ = true;
+  state_.move = PlayMove::back_from_result;
+  state_.placed = false;
+  move_to(PlayPhase::roaming);
   invoke("respawn_for_restart", 1.5);
-  respawn_for_pausebtn->set_active(true);
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 
 void canvas_handler::Restart_Mission() {
   play_click();
   Continue();
-  minimap->set_active(true);
-  respawn_for_pausebtn->set_active(true);
 }
 
 void canvas_handler::Mission_complete_sound() {

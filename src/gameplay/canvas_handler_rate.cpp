@@ -56,11 +56,11 @@ std::string canvas_handler::rate_address() const {
 }
 
 Routine canvas_handler::wait_advert() {
-  loading_advert_panel->set_active(true);
+  set_ad_break(true);
   co_await wait_seconds{2};
   if (auto* ads = AdmobManager::instance) ads->ShowInterstitial();
   co_await wait_seconds{1};
-  loading_advert_panel->set_active(false);
+  set_ad_break(false);
   co_await wait_seconds{3};
   if (auto* ads = AdmobManager::instance) ads->RequestInterstitial(false);
 }

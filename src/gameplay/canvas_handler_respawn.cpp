@@ -78,16 +78,22 @@ void canvas_handler::respawn_for_restart() {
   if (!valid_mission(mission_no)) return;
   const Vec3 zone = M_Assign_obj[static_cast<std::size_t>(mission_no)]->position();
   place_player(zone + side_offset(mission_no, 1), zone);
+  car_placed();
   invoke("Black_screen_off", 1.0);
 }
 
 void canvas_handler::respawn_for_Pause() {
   play_click();
-  blackScreen->set_active(true);
+  const PlayPhase p = state_.phase;
+  if ((p != PlayPhase::roaming && p != PlayPhase::zone_claimed && p != PlayPhase::on_track) ||
+      state_.move == PlayMove::track_exit)
+    return;
   cancel_respawns();
+  // A zone's claim lets go: its panel would open over a car that has been moved away.
+  if (state_.phase == PlayPhase::zone_claimed) move_to(PlayPhase::roaming);
+  begin_move(PlayMove::pause_respawn);
   invoke("ChangePos", 1.5);
-  Pause_Resume();
-  engine_stop();
+  if (state_.overlay == PlayOverlay::paused) Pause_Resume();
 }
 
 void canvas_handler::ChangePos() {
@@ -114,7 +120,7 @@ void canvas_handler::ChangePos() {
   place_player(respawningPoint->position() + adPos, respawningPoint->position());
   if (on_track()) end_track_state();
   invoke("Black_screen_off", 1.0);
-  engine_start();
+  car_placed();
 }
 
 void canvas_handler::respawn_for_FallingInWater() {
@@ -124,7 +130,7 @@ void canvas_handler::respawn_for_FallingInWater() {
 }
 
 void canvas_handler::Black_screen_off() {
-  blackScreen->set_active(false);
+  end_move();
 }
 
 }  // namespace dravoline

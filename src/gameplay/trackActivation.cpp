@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/CarController.h"
-#include "platform/vehicle/FollowCamera.h"
 
 namespace dravoline {
 
@@ -25,17 +24,16 @@ void trackActivation::on_trigger_enter(Collider& other) {
   if (!enabled() || !other.object().compare_tag("Player_collider")) return;
   canvas_handler* ctl = canvas_handler::instance;
   // The panel is shared with the missions: while one runs or has its panel up, the track waits.
-  if (!ctl || !ctl->mission_panel_free()) return;
-  ctl->claim_mission_panel();
+  // The claim holds the follow camera too.
+  if (!ctl || !ctl->claim_track_panel(object(), parse_track(name))) return;
   ctl->Mission_Assign_sound();
-  if (FollowCamera* follow = ctl->follow_camera()) follow->set_enabled(false);
   if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
   invoke("Lateron", 2.0);
 }
 
 void trackActivation::Lateron() {
   no = parse_track(name);
-  if (canvas_handler::instance) canvas_handler::instance->EnterTrack(no);
+  if (canvas_handler::instance) canvas_handler::instance->open_claimed_track_panel(no);
 }
 
 std::span<const Operation> trackActivation::operations() const {

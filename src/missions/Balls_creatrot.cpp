@@ -64,7 +64,7 @@ void Balls_creatrot::Creat_checkpoint() {
     Find_target_for_arrow();
   } else if (checkPoint_counter == kBoxes) {
     // Won now: the clock must not fail the mission in the second before the report.
-    canvas_handler::Mission_Completed_bool = true;
+    if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
     m_Comp();
     if (Canvas_Handler)
       if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();

@@ -62,7 +62,7 @@ void Handle_checkPoint::Counter() {
   cs->Mission_complete_sound();
   stars = stars_for(timer ? timer->CountDown : 0);
   // Won now: the clock must not fail the mission in the 2 s before the report.
-  canvas_handler::Mission_Completed_bool = true;
+  if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
   invoke("MC", 2.0);
 }
 

@@ -61,7 +61,7 @@ void M3_manager::Gift_counter() {
 }
 
 void M3_manager::MC() {
-  canvas_handler::Mission_Completed_bool = true;
+  if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
   if (MainCamera)
     if (auto* follow = MainCamera->get_component<FollowCamera>()) follow->set_enabled(false);
   if (Player)

@@ -46,7 +46,7 @@ void Mission_handler::on_trigger_enter(Collider& other) {
       Canvas_Handler->Mission_complete_sound();
       Stars_Got();
       invoke("m_Comp", 1.0);
-      canvas_handler::Mission_Completed_bool = true;
+      if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
     } else {
       Canvas_Handler->Mission_Failed_sound();
       invoke("M_Fail", 1.0);

@@ -65,19 +65,19 @@ void fuel::set_minimap_view(bool on) {
       if (GameObject* view = play->minimap->child(1)) view->set_active(on);
 }
 
-bool fuel::panel_up() const {
-  const canvas_handler* play = canvas_handler::instance;
-  if (!play) return false;
-  for (const GameObject* p : {play->mission_Assign_panel, play->M_complete_Panel,
-                              play->M_failed_Panel, play->Pause_Panel})
-    if (p && p->active_self()) return true;
-  return false;
+void fuel::set_ad_cover(bool on) {
+  if (auto* play = canvas_handler::instance)
+    play->set_ad_break(on);
+  else if (loading_advert_panel)
+    loading_advert_panel->set_active(on);
 }
 
 void fuel::Timer_Start() {
   if (!object().active_in_hierarchy()) return;
-  // The tank holds while a mission runs: a mission's clock is no place for a refill and its ad.
-  if (canvas_handler::mission_continue) return;
+  // The tank runs only while the player drives freely: a mission's clock, its start, its result
+  // or a pause is no place for a refill and its ad.
+  canvas_handler* play = canvas_handler::instance;
+  if (play && !play->state().tank_runs()) return;
   if (count > 0) {
     --count;
     if (fill_Image) fill_Image->set_fill_amount(fill_Image->fill_amount() - kPerTick);
@@ -87,7 +87,10 @@ void fuel::Timer_Start() {
   cancel_invoke("Timer_Start");
   if (!player) look_up();
   if (CarController* car = car_of(player)) car->engine_stop();
-  if (game_play) game_play->set_active(false);
+  if (play)
+    play->fuel_ran_out();
+  else if (game_play)
+    game_play->set_active(false);
   if (Fuel_end_panel) Fuel_end_panel->set_active(true);
   set_panel_buttons(false);
   Fill_fuel_start = true;
@@ -112,13 +115,14 @@ void fuel::OnClickFuelFill() {
   if (main_cam)
     if (auto* source = main_cam->get_component<AudioSource>()) source->play_one_shot(click, 1);
   set_minimap_view(true);
-  // Under a mission, result or track panel the driving display stays hidden, and a car that a
-  // start zone stopped stays stopped until the panel lets it go.
-  const bool covered = panel_up();
-  if (game_play && !covered) game_play->set_active(true);
   if (Fuel_end_panel) Fuel_end_panel->set_active(false);
-  if (!covered)
+  // The play controller brings back the driving display and the engine as its state allows.
+  if (auto* play = canvas_handler::instance) {
+    play->fuel_refilled();
+  } else {
+    if (game_play) game_play->set_active(true);
     if (CarController* car = car_of(player)) car->engine_start();
+  }
   count = kFullTank;
   cancel_invoke("Timer_Start");
   invoke_repeating("Timer_Start", 1.0, 1.0);
@@ -133,7 +137,7 @@ void fuel::Load_admob() {
 void fuel::show_admob() {
   auto* ads = AdmobManager::instance;
   if (!ads || !ads->IsInterstitialReady()) return;
-  if (loading_advert_panel) loading_advert_panel->set_active(true);
+  set_ad_cover(true);
   start_routine(wait_advert());
 }
 
@@ -141,7 +145,7 @@ Routine fuel::wait_advert() {
   co_await wait_seconds{2};
   if (auto* ads = AdmobManager::instance) ads->ShowInterstitial();
   co_await wait_seconds{1};
-  if (loading_advert_panel) loading_advert_panel->set_active(false);
+  set_ad_cover(false);
   co_await wait_seconds{3};
   Load_admob();
 }

@@ -47,7 +47,7 @@ class fuel : public Component {
   void set_panel_buttons(bool on);
   void set_minimap_view(bool on);
   // A mission, result or track panel is up over the driving display.
-  bool panel_up() const;
+  void set_ad_cover(bool on);
 };
 
 }  // namespace dravoline

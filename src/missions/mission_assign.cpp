@@ -20,10 +20,7 @@ void mission_assign::on_trigger_enter(Collider& other) {
   if (!Canvas_Handler) Canvas_Handler = engine().find_object_of_type<canvas_handler>();
   // One mission at a time: while one runs, its result is up, or another zone's panel is on its
   // way, this zone stays quiet; so does a zone whose number the play scene has no mission for.
-  if (!Canvas_Handler || !Canvas_Handler->valid_mission(mission_Assign_no) ||
-      !Canvas_Handler->mission_panel_free())
-    return;
-  Canvas_Handler->claim_mission_panel();
+  if (!Canvas_Handler || !Canvas_Handler->claim_mission_panel(mission_Assign_no)) return;
   Canvas_Handler->Mission_Assign_sound();
   if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
   invoke("Active_Panel", 2.0);
@@ -31,7 +28,7 @@ void mission_assign::on_trigger_enter(Collider& other) {
 
 void mission_assign::Active_Panel() {
   if (!Canvas_Handler) return;
-  Canvas_Handler->Mission_Assign_panel(mission_Assign_no);
+  Canvas_Handler->open_claimed_mission_panel(mission_Assign_no);
   Star_Got();
 }
 

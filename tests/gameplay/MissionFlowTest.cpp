@@ -277,8 +277,7 @@ TEST(MissionFlow, ResultsOutsideOneToThreeStarsShowNoPictureAndStoreNothing) {
 TEST(MissionFlow, TheLastMissionAfterACompletionIsTheNextOneAndNineWrapsToZero) {
   for (auto [mission, next] : {std::pair{1, 2}, std::pair{4, 5}, std::pair{9, 0}}) {
     MissionFixture fx;
-    fx.play().mission_no = mission;
-    canvas_handler::mission_continue = true;
+    fx.begin_mission(mission);
     fx.play().Mission_Completed_Fn(2);
     EXPECT_EQ(fx.pref("LastMissionplayed", -1), next) << mission;
     EXPECT_EQ(fx.pref("StarM" + std::to_string(mission + 1), -1), 2);

@@ -63,16 +63,36 @@ TEST(PlayController, TheBackKeyWaitsForTheLoadingCoverAndResumesFromPause) {
   EXPECT_FALSE(fx.play().Pause_Panel->active_self());
   EXPECT_TRUE(fx.play().GamePlay->active_self());
   EXPECT_EQ(fx.engine().time().time_scale(), 1);
+}
 
-  // Panels that own the screen swallow the key.
-  for (GameObject* panel :
-       {fx.play().M_failed_Panel, fx.play().M_complete_Panel, fx.play().fuelEndPanel,
-        fx.play().mission_Assign_panel, fx.play().loading_advert_panel}) {
-    panel->set_active(true);
+TEST(PlayController, PanelsThatOwnTheScreenSwallowTheBackKey) {
+  struct Case {
+    const char* what;
+    void (*open)(PlayFixture&);
+  };
+  const Case cases[] = {
+      {"mission panel", [](PlayFixture& fx) { fx.play().Mission_Assign_panel(1); }},
+      {"failure panel",
+       [](PlayFixture& fx) {
+         fx.begin_mission(1);
+         fx.play().Mission_Failed_Fn();
+       }},
+      {"completion panel",
+       [](PlayFixture& fx) {
+         fx.begin_mission(1);
+         fx.play().Mission_Completed_Fn(2);
+       }},
+      {"out of fuel", [](PlayFixture& fx) { fx.play().fuel_ran_out(); }},
+      {"ad break", [](PlayFixture& fx) { fx.play().set_ad_break(true); }},
+  };
+  for (const Case& c : cases) {
+    PlayFixture fx;
+    fx.seconds(2.2);
+    c.open(fx);
     fx.engine().input().press_key("escape");
     fx.frames(1);
-    EXPECT_FALSE(fx.play().Quit_Panel->active_self()) << panel->name();
-    panel->set_active(false);
+    EXPECT_FALSE(fx.play().Quit_Panel->active_self()) << c.what;
+    EXPECT_FALSE(fx.play().Pause_Panel->active_self()) << c.what;
   }
 }
 
@@ -95,15 +115,13 @@ TEST(PlayController, PauseMutesAndResumeRestoresTheStoredSoundSetting) {
 TEST(PlayController, PauseDuringAMissionLeavesTheMinimapHidden) {
   PlayFixture fx;
   fx.seconds(2.5);
-  canvas_handler::mission_continue = true;
-  fx.play().MinimapHide();
+  fx.begin_mission(1);
   fx.play().Pause_Resume();
   fx.play().Pause_Resume();
   EXPECT_FALSE(fx.play().minimap->active_self());
   fx.play().Quit();
   fx.play().Quit();
   EXPECT_FALSE(fx.play().minimap->active_self());
-  canvas_handler::mission_continue = false;
 }
 
 TEST(PlayController, TheQualityButtonTogglesTheRenderingPathAndItsLabel) {

@@ -91,8 +91,7 @@ TEST(PausePanel, QuitThenNoGoesBackToThePausePanelStillPaused) {
 
 // Completes one run of `mission` as a destination would report it.
 void complete(MissionFixture& fx, int mission) {
-  fx.play().mission_no = mission;
-  canvas_handler::mission_continue = true;
+  fx.begin_mission(mission);
   fx.play().Mission_Completed_Fn(1);
   fx.play().Continue();
   fx.seconds(2.6);

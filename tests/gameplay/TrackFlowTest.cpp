@@ -58,17 +58,19 @@ TEST(TrackFlow, EnteringATrackDrivingItAndLeavingIt) {
 }
 
 TEST(TrackFlow, ATrackPanelsDelayedStartNeverTurnsUpOnAMissionPanel) {
-  for (const bool abort_first : {true, false}) {
-    MissionFixture fx;
-    canvas_handler& play = fx.play();
-    play.EnterTrack(1);
-    fx.seconds(2);
-    if (abort_first) play.AbortTrack();
-    play.Mission_Assign_panel(1);
-    fx.seconds(4);  // past the track panel's 5 s, short of the mission panel's 6
-    EXPECT_FALSE(play.mission_Assign_panel->child(0)->child(1)->active_self()) << abort_first;
-    EXPECT_TRUE(play.mission_Assign_panel->child(0)->child(0)->active_self());
-  }
+  MissionFixture fx;
+  canvas_handler& play = fx.play();
+  play.EnterTrack(1);
+  fx.seconds(2);
+  // No mission panel opens over the track panel.
+  play.Mission_Assign_panel(1);
+  EXPECT_EQ(play.panel_title->text, "Drift track");
+  play.AbortTrack();
+  play.Mission_Assign_panel(1);
+  EXPECT_EQ(play.panel_title->text, "Mission");
+  fx.seconds(4);  // past the track panel's 5 s, short of the mission panel's 6
+  EXPECT_FALSE(play.mission_Assign_panel->child(0)->child(1)->active_self());
+  EXPECT_TRUE(play.mission_Assign_panel->child(0)->child(0)->active_self());
 }
 
 TEST(TrackFlow, ATrackNumberOutsideOneToThreeCannotBeStarted) {

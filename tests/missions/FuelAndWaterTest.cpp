@@ -60,7 +60,7 @@ TEST(Fuel, TheTankEmptiesOverTwoMinutesAndRefillsInFiveSeconds) {
   EXPECT_TRUE(play.player_controller()->engine_running);
 }
 
-TEST(Fuel, ATankThatRunsDryUnderAMissionPanelLeavesThePanelAndTheStoppedCarAlone) {
+TEST(Fuel, TheTankHoldsUnderAMissionPanelAndItsStart) {
   MissionFixture fx;
   fuel& tank = tank_of(fx);
   canvas_handler& play = fx.play();
@@ -68,13 +68,17 @@ TEST(Fuel, ATankThatRunsDryUnderAMissionPanelLeavesThePanelAndTheStoppedCarAlone
   fx.seconds(2.1);
   ASSERT_TRUE(play.mission_Assign_panel->active_self());
   tank.count = 0;
-  fx.seconds(1.1);
-  ASSERT_TRUE(play.fuelEndPanel->active_self());
-  fx.seconds(5.2);
-  tank.OnClickFuelFill();
-  EXPECT_FALSE(play.GamePlay->active_self());
-  fx.seconds(1.2);
+  fx.seconds(6);
+  EXPECT_FALSE(play.fuelEndPanel->active_self());
+  // Nor in the 2 s between GO and the mission's start.
+  play.Go();
+  fx.seconds(1.9);
+  EXPECT_FALSE(play.fuelEndPanel->active_self());
+  EXPECT_TRUE(play.mission_Assign_panel->active_self());
   EXPECT_FALSE(fx.car().engine_running);
+  fx.seconds(0.2);
+  EXPECT_TRUE(canvas_handler::mission_continue);
+  EXPECT_FALSE(play.fuelEndPanel->active_self());
 }
 
 TEST(Fuel, TheTankHoldsWhileAMissionRuns) {

@@ -137,7 +137,7 @@ struct Measured {
   Distance_calculator* d = nullptr;
 
   explicit Measured(int variant, float gap) {
-    canvas_handler::mission_continue = true;
+    fx.begin_mission(variant == 4 ? 3 : 2);  // the follow, else the catch
     GameObject& o = fx.engine().create("measure");
     d = &o.add_component<Distance_calculator>();
     d->Mission_no = variant;
@@ -147,7 +147,6 @@ struct Measured {
     rival.set_position({gap, 0, 0});
     d->start_calculate = true;
   }
-  ~Measured() { canvas_handler::mission_continue = false; }
   float fill() { return fx.play().bar->get_component<Image>()->fill_amount(); }
 };
 
@@ -198,11 +197,10 @@ TEST(DistanceMissions, FollowingFailsJustOverFiftyAndShowsTheLargestGap) {
   {
     // Won at the destination: the rule measures no more, however far the car then is.
     Measured m(4, 10);
-    canvas_handler::Mission_Completed_bool = true;
+    m.fx.play().mark_mission_won();
     m.rival.set_position({80, 0, 0});
     m.fx.frames(5);
     EXPECT_FALSE(m.fx.play().M_failed_Panel->active_self());
-    canvas_handler::Mission_Completed_bool = false;
   }
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "feed_server/FeedServer.h"
+#include "gameplay/canvas_handler.h"
+#include "missions/fuel.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/RawImage.h"
 #include "promo/JarLoader.h"
@@ -68,14 +71,38 @@ TEST_F(GameBanners, TheMenuShowsScreenOnesBannerAndTheQuitPanelThreeGames) {
 TEST_F(GameBanners, ThePlayControllersOperationsMoveTheMainBannersOn) {
   GameFixture& g = start("GamePlay");
   // Screen 2 offers two games (the game's own entry is left out): each reset moves it on.
-  ASSERT_EQ(g.run("wait 3\n"
-                  "expect pref Vrel_ADSlot_1 = 1\n"
-                  "call canvas_handler Abort\nwait 0.2\nexpect pref Vrel_ADSlot_1 = 0\n"
-                  "call canvas_handler AbortTrack\nwait 0.2\nexpect pref Vrel_ADSlot_1 = 1\n"
-                  "call fuel OnClickFuelFill\nwait 0.2\nexpect pref Vrel_ADSlot_1 = 0\n"
-                  "call canvas_handler Continue\nwait 2\nexpect pref Vrel_ADSlot_1 = 1\n"),
-            ScenarioRunner::kPassed)
-      << g.err() << g.out();
+  ASSERT_EQ(g.run("wait 3\nexpect pref Vrel_ADSlot_1 = 1\n"), ScenarioRunner::kPassed) << g.err();
+  auto play = [] { return canvas_handler::instance; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int slot;
+  };
+  const Step steps[] = {
+      {"Abort", [&] { play()->Mission_Assign_panel(1), play()->Abort(); }, 0},
+      {"EnterTrack", [&] { play()->EnterTrack(1); }, 1},
+      {"AbortTrack", [&] { play()->AbortTrack(); }, 0},
+      {"OnClickFuelFill", [&] { g.engine().find_object_of_type<fuel>()->OnClickFuelFill(); }, 1},
+      {"GO_later",
+       [&] {
+         play()->Mission_Assign_panel(1);
+         play()->Go_btn_on();
+         play()->Go();
+         g.seconds(2.05);
+       },
+       0},
+      {"Continue",
+       [&] {
+         play()->Mission_Failed_Fn();
+         play()->Continue();
+       },
+       1},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    g.seconds(0.2);
+    EXPECT_EQ(g.engine().prefs().get_int("Vrel_ADSlot_1", -1), step.slot) << step.what;
+  }
   EXPECT_EQ(server_->requests("/ad/1.json"), 2);  // one manager, one fetch per set
 }
 

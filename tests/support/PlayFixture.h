@@ -21,6 +21,13 @@ class PlayFixture : public GameFixture {
     start();
   }
   canvas_handler& play() { return *canvas_handler::instance; }
+  // Mission n begins as the panel's buttons begin it, without the drive into its zone.
+  void begin_mission(int n) {
+    play().Mission_Assign_panel(n);
+    play().Go_btn_on();
+    play().Go();
+    seconds(2.05);
+  }
   int pref(const std::string& key, int def) { return engine().prefs().get_int(key, def); }
   GameObject& find(const std::string& path) {
     GameObject* o = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The ad network as an engine system: pumped with unscaled time at the start of every frame, so
 // ad events reach the game on the main thread and keep coming while the game is paused. The back
-// key closes a full-screen ad that is up, as a phone's does, and the game under it never sees it.
+// key closes a full-screen ad that is up, as a phone's does, and the game under it sees no input
+// at all while the ad covers it.
 
 #include "platform/ads_sdk/AdNetwork.h"
 #include "platform/core/Engine.h"
@@ -17,6 +18,8 @@ class AdNetworkSystem : public EngineSystem {
     const bool ad_up = network_.active_overlay().has_value();
     network_.pump(engine_.time().unscaled_time());
     if (ad_up && engine_.input().take_key("escape")) network_.close_overlay();
+    // While the ad is up only its own controls act: W must not drive, P pause, behind it.
+    engine_.input().set_covered(network_.active_overlay().has_value());
   }
 
   static AdNetwork* of(Engine& engine) {

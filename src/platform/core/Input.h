@@ -23,15 +23,20 @@ struct Touch {
 class Input {
  public:
   // Key names are lower case: "escape" (the back key), "g", "r", "space", "f11", ...
-  bool key_down(std::string_view key) const { return keys_down_.count(std::string(key)) > 0; }
-  bool key_held(std::string_view key) const { return keys_held_.count(std::string(key)) > 0; }
+  bool key_down(std::string_view key) const {
+    return !covered_ && keys_down_.count(std::string(key)) > 0;
+  }
+  bool key_held(std::string_view key) const {
+    return !covered_ && keys_held_.count(std::string(key)) > 0;
+  }
   bool back_key_down() const { return key_down("escape"); }
 
-  const std::vector<Touch>& touches() const { return touches_; }
-  int touch_count() const { return static_cast<int>(touches_.size()); }
+  const std::vector<Touch>& touches() const { return covered_ ? no_touches_ : touches_; }
+  int touch_count() const { return static_cast<int>(touches().size()); }
 
   // "Horizontal", "Vertical", "Mouse X", "Mouse Y"; 0 for an axis nobody set.
   float axis(std::string_view name) const {
+    if (covered_) return 0;
     auto it = axes_.find(std::string(name));
     return it == axes_.end() ? 0.0f : it->second;
   }
@@ -50,6 +55,10 @@ class Input {
     keys_held_.erase(key);
     return was_down;
   }
+  // Something in front of the game (a full-screen ad) has the input this frame: the game sees
+  // no key, axis or touch, and keys held through it count again once it has gone.
+  void set_covered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
   // Called after each frame: keys that went down are only "down" for one frame.
   void end_frame() { keys_down_.clear(); }
 
@@ -58,6 +67,8 @@ class Input {
   std::set<std::string> keys_held_;
   std::vector<Touch> touches_;
   std::map<std::string, float> axes_;
+  bool covered_ = false;
+  static inline const std::vector<Touch> no_touches_{};
 };
 
 }  // namespace dravoline
