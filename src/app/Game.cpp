@@ -1,7 +1,10 @@
 #include "app/Game.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <random>
 #include <stdexcept>
 
 #include "app/RenderTestScene.h"
@@ -24,6 +27,20 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "dravoline";
 }
 
+namespace {
+
+// A seed for one start of windowed play: the system's random source, with the clock mixed in
+// where that source is weak or deterministic.
+std::uint64_t fresh_seed() {
+  std::random_device rd;
+  const std::uint64_t random = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  const std::uint64_t seed = random ^ (static_cast<std::uint64_t>(ticks) * 0x9e3779b97f4a7c15ull);
+  return seed ? seed : 1;  // 0 is the headless seed
+}
+
+}  // namespace
+
 Game::Game(const GameOptions& options)
     : data_dir_(options.data_dir.empty() ? default_data_dir() : options.data_dir),
       first_scene_(options.first_scene),
@@ -37,6 +54,9 @@ Game::Game(const GameOptions& options)
 
   e.set_prefs(PrefsStore::open(data_dir_ / "prefs.sqlite3", e.log()));
   e.set_data_dir(data_dir_);
+  // Draws that a player's starts should not share (the backscreen shuffle) take the run's seed:
+  // fresh in the window, fixed headless (runner, tests, screenshots, bench), so those repeat.
+  if (!options.headless) e.set_run_seed(fresh_seed());
 
   ads_sdk::AdsConfig ads;
   const Settings& st = e.settings();

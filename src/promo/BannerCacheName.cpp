@@ -37,14 +37,16 @@ int parse_stamp(std::string_view s) {
   return v;
 }
 
-std::string hash_name(std::string_view base) {
-  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+// 64-bit FNV-1a of the base address in 16 hex digits: the same on every run and machine (the next
+// start must find its file), and two addresses of one feed sharing it is beyond any real chance.
+std::string address_hash(std::string_view base) {
+  std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : base) {
     h ^= c;
     h *= 1099511628211ull;
   }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "vrel-%016llx", static_cast<unsigned long long>(h));
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
   return buf;
 }
 
@@ -71,16 +73,22 @@ FileParts file_parts(std::string_view base) {
 }
 
 std::string cache_file_name(std::string_view base, int stamp) {
+  // The hash of the whole base address keeps apart two games whose images end in the same file
+  // name and carry the same stamp; the file's own name in front keeps the folder readable.
   const FileParts p = file_parts(base);
-  std::string name = p.name + "_" + std::to_string(stamp) + p.extension;
+  const std::string hash = address_hash(base);
+  const std::string lead = p.name.empty() ? "vrel" : p.name;  // ".hidden" has no name
+  std::string name = lead + "-" + hash + "_" + std::to_string(stamp) + p.extension;
   if (safe_name(name)) return name;
-  return hash_name(base) + "_" + std::to_string(stamp);
+  return "vrel-" + hash + "_" + std::to_string(stamp);
 }
 
 bool is_cache_file_name(std::string_view name) {
   if (!safe_name(name)) return false;
   // NAME_STAMP or NAME_STAMP.EXT: some "_" followed by a decimal int, then the end or one
-  // extension (a dot and no further dot).
+  // extension (a dot and no further dot). The names made now (NAME-HASH_STAMP[.EXT] and
+  // vrel-HASH_STAMP) have this form, and so do the files of earlier versions (NAME_STAMP[.EXT],
+  // no hash): those are no longer read, and this lets the cleanup remove them after 30 days.
   for (std::size_t u = name.find('_'); u != std::string_view::npos; u = name.find('_', u + 1)) {
     std::size_t p = u + 1;
     if (p < name.size() && name[p] == '-') ++p;

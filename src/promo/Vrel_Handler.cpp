@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/net/WebAddress.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "promo/Vrel_Manager.h"
 
@@ -20,10 +21,12 @@ bool is_banner_address_openable(std::string_view url) {
 void Vrel_Handler::on_create() {
   TextureVrel = object().get_component<RawImage>();
   if (!textureSet && TextureVrel) TextureVrel->color = {1, 1, 1, 0};
+  offer_tap();
 }
 
 void Vrel_Handler::start() {
   if (!textureSet) LoadTexture();
+  offer_tap();  // also a button added after the view
 }
 
 bool Vrel_Handler::set_ready() const {
@@ -35,12 +38,30 @@ bool Vrel_Handler::set_ready() const {
 void Vrel_Handler::LoadTexture() {
   if (!set_ready()) return;
   Vrel_Manager& m = *Vrel_Manager::Instance;
-  if (!m.GetAdTexture(bannerID, backscreen_ad)) return;
-  if (TextureVrel) {
-    TextureVrel->texture = m.GetAdTexture(bannerID, backscreen_ad);
-    TextureVrel->color = {1, 1, 1, 1};
+  if (!m.GetAdTexture(bannerID, backscreen_ad)) {
+    // The ready set has no picture for this banner (its image failed to load, or the index lies
+    // past the set): show nothing rather than the previous banner over this one's address.
+    // textureSet stays false, so the view looks again next frame.
+    if (picture_) show(nullptr);
+    return;
   }
+  show(m.GetAdTexture(bannerID, backscreen_ad));
   textureSet = true;
+}
+
+void Vrel_Handler::show(TextureRef texture) {
+  picture_ = texture && texture != Vrel_Manager::blank_texture();
+  if (TextureVrel) {
+    TextureVrel->texture = picture_ ? std::move(texture) : nullptr;
+    TextureVrel->color = {1, 1, 1, picture_ ? 1.0f : 0.0f};
+  }
+  offer_tap();
+}
+
+void Vrel_Handler::offer_tap() {
+  // An invisible banner is no place to tap: with its button off it takes no pointer at all.
+  if (Button* b = object().get_component<Button>(); b && b->enabled() != picture_)
+    b->set_enabled(picture_);
 }
 
 void Vrel_Handler::update() {
@@ -56,7 +77,7 @@ void Vrel_Handler::update() {
 
 void Vrel_Handler::FncBtnPress() {
   engine().log().write(object().name() + ": I am clicked.");
-  if (!set_ready()) return;
+  if (!set_ready() || !picture_) return;
   const std::string url = Vrel_Manager::Instance->GetAdURL(bannerID, backscreen_ad);
   if (url.empty()) return;
   if (!is_banner_address_openable(url)) {

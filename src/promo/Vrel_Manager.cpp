@@ -23,8 +23,17 @@ const char* flag(bool b) {
   return b ? "True" : "False";
 }
 
-// A see-through stand-in for a screen whose image is not loaded.
-TextureRef blank_texture() {
+nlohmann::json reversed_slots(const nlohmann::json& doc) {
+  nlohmann::json slots = nlohmann::json::array();
+  if (doc.is_object())
+    if (auto it = doc.find("slots"); it != doc.end() && it->is_array())
+      for (auto el = it->rbegin(); el != it->rend(); ++el) slots.push_back(*el);
+  return nlohmann::json{{"slots", std::move(slots)}};
+}
+
+}  // namespace
+
+const TextureRef& Vrel_Manager::blank_texture() {
   static const TextureRef blank = [] {
     auto t = std::make_shared<Texture>();
     t->name = "blank";
@@ -35,16 +44,6 @@ TextureRef blank_texture() {
   }();
   return blank;
 }
-
-nlohmann::json reversed_slots(const nlohmann::json& doc) {
-  nlohmann::json slots = nlohmann::json::array();
-  if (doc.is_object())
-    if (auto it = doc.find("slots"); it != doc.end() && it->is_array())
-      for (auto el = it->rbegin(); el != it->rend(); ++el) slots.push_back(*el);
-  return nlohmann::json{{"slots", std::move(slots)}};
-}
-
-}  // namespace
 
 void Vrel_Manager::on_create() {
   Instance = this;
@@ -206,8 +205,12 @@ Routine Vrel_Manager::FetchBackscreenBanners(bool SkipInstalledCheck) {
     co_return;
   }
 
-  // Seeded by the frame, so a headless run repeats and a windowed one varies.
-  std::mt19937 rng(static_cast<std::uint32_t>(time().frame_count()) * 2654435761u + 0x5eed);
+  // Seeded by the run's seed (drawn at each start of windowed play, fixed in headless runs) and
+  // the frame (a reset draws a new order): a player's starts differ, a headless run repeats.
+  const std::uint64_t run = engine().run_seed();
+  std::seed_seq seed{static_cast<std::uint32_t>(run), static_cast<std::uint32_t>(run >> 32),
+                     static_cast<std::uint32_t>(time().frame_count())};
+  std::mt19937 rng(seed);
   promo::shuffle_in_step(Backscreen_BannerURLs, Backscreen_BannerImageURLs, rng);
 
   const std::size_t loaded = std::min(limit, Backscreen_BannerImageURLs.size());

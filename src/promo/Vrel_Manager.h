@@ -78,6 +78,10 @@ class Vrel_Manager : public Component {
   TextureRef GetAdTexture(int bannerIndex, bool isBackscreen);
   std::string GetAdURL(int bannerIndex, bool isBackscreen);
 
+  // The see-through 100×100 stand-in of a screen whose image is not loaded (left out of
+  // includedScreenIDs): no picture, so a view shows nothing for it.
+  static const TextureRef& blank_texture();
+
   // The folder of the cache files; empty when the run has no data folder (no file cache).
   std::string cache_folder() const;
   bool cache_cleaned() const { return cleaned_; }

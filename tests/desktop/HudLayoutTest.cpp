@@ -182,5 +182,28 @@ TEST(HudLayout, OnlyTheTopPanelTakesPointersAndTheOnesUnderItAreDimmed) {
             find(fx, "Pause_Panel/Quit").get_component<Button>());
 }
 
+TEST(HudLayout, ABannerWithoutAPictureTakesNoPointer) {
+  // No feed: the menu's banner view never gets a picture.
+  GameFixture fx({"promo.feed_url=http://127.0.0.1:1/ad/1.json",
+                  "promo.backscreen_feed_url=http://127.0.0.1:1/ad/1.json"});
+  ASSERT_EQ(fx.run("wait 7.5\n"), ScenarioRunner::kPassed) << fx.err();
+  const GameObject& view = find(fx, "MainMenu_Panel/Vrel_Handler");
+  UiLayout layout;
+  const LayoutReport r = report(fx, 1280, 720, &layout);
+  bool laid_out = false;
+  for (const UiItem& it : layout.items()) {
+    if (it.object != &view) continue;
+    laid_out = true;
+    const Vec2 centre{it.rect.x + it.rect.w / 2, it.rect.y + it.rect.h / 2};
+    EXPECT_NE(layout.button_at(centre), view.get_component<Button>());
+  }
+  EXPECT_TRUE(laid_out);
+  for (const LayoutControl& c : r.controls) {
+    if (c.path == view.path()) {
+      EXPECT_FALSE(c.pressable);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dravoline

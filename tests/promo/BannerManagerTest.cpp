@@ -5,6 +5,7 @@
 #include "PromoFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "promo/BannerCacheName.h"
 #include "promo/Vrel_Handler.h"
 
 namespace dravoline::test {
@@ -68,7 +69,12 @@ TEST_F(BannerManager, AScreenWithItsSwitchOffShowsTheSameCandidateHoweverOftenIt
 }
 
 TEST_F(BannerManager, AResetCostsNoRequestAndNoFileReadAndTheViewsSwitchTogether) {
-  Vrel_Manager& m = add_manager([](Vrel_Manager& v) { v.isAd1 = true; });
+  // The backscreen set loads all four images, so the one screen 1 moves on to is in memory
+  // whatever the shuffle drew.
+  Vrel_Manager& m = add_manager([](Vrel_Manager& v) {
+    v.isAd1 = true;
+    v.Backscreen_AdLimit = 4;
+  });
   std::vector<RawImage*> views;
   std::vector<Vrel_Handler*> handlers;
   engine().begin_batch();
@@ -120,8 +126,9 @@ TEST_F(BannerManager, ViewsShowTheirScreensBannerAndAClickOpensItsAddress) {
   far.add_component<Vrel_Handler>().bannerID = 7;
   engine().end_batch();
   frames(1);
-  EXPECT_EQ(raw.color.w, 0);  // invisible until its set is ready
-  o.get_component<Button>()->click();
+  EXPECT_EQ(raw.color.w, 0);  // invisible until its set is ready, and no place to tap
+  EXPECT_FALSE(o.get_component<Button>()->click());
+  o.get_component<Vrel_Handler>()->FncBtnPress();  // called by name all the same
   EXPECT_TRUE(logged("Vrel_Handler: I am clicked."));
   EXPECT_TRUE(engine().urls().opened().empty());
 
@@ -139,6 +146,74 @@ TEST_F(BannerManager, ViewsShowTheirScreensBannerAndAClickOpensItsAddress) {
   const int lines = log_count("GetAdTexture requested! bannerIndex:7, isBackscreen:False");
   frames(3);
   EXPECT_EQ(log_count("GetAdTexture requested! bannerIndex:7, isBackscreen:False"), lines + 3);
+}
+
+// A banner view as the scenes build it: a raw image and a button bound to FncBtnPress.
+struct View {
+  GameObject* object;
+  RawImage* raw;
+  Button* button;
+};
+
+View add_view(Engine& e, const std::string& name, int banner_id) {
+  e.begin_batch();
+  GameObject& o = e.create(name);
+  View v{&o, &o.add_component<RawImage>(), &o.add_component<Button>()};
+  v.button->bind(o, "FncBtnPress");
+  o.add_component<Vrel_Handler>().bannerID = banner_id;
+  e.end_batch();
+  return v;
+}
+
+TEST_F(BannerManager, ABannerWithoutAPictureIsNeitherShownNorClickable) {
+  write_file(www() / "img/fake.png", "<html>not a picture</html>");
+  write_feed({{"31", store("com.c"), img("nighttaxi.png", "1")},
+              {"21", store("com.b"), img("fake.png", "1")},
+              {"11", store("com.a"), img("harbourrush.png", "1")}});
+  // Screen 2's image fails to load; screen 3 is left out and keeps its see-through blank.
+  Vrel_Manager& m = add_manager([](Vrel_Manager& v) { v.includedScreenIDs = {1, 2}; });
+  const View shown = add_view(engine(), "Vrel_Handler0", 1);
+  const View failed = add_view(engine(), "Vrel_Handler1", 2);
+  const View blank = add_view(engine(), "Vrel_Handler2", 3);
+  frames(1);
+  EXPECT_FALSE(shown.button->click());  // nothing to show yet, nothing to tap
+  ASSERT_GT(until_ready(m), 0);
+  frames(2);
+  ASSERT_TRUE(shown.raw->texture);
+  EXPECT_EQ(shown.raw->color.w, 1);
+  EXPECT_TRUE(shown.button->click());
+  for (const View& v : {failed, blank}) {
+    const std::string name = v.object->name();
+    EXPECT_EQ(v.raw->color.w, 0) << name;
+    EXPECT_FALSE(v.button->enabled()) << name;
+    EXPECT_FALSE(v.button->click()) << name;
+    v.object->get_component<Vrel_Handler>()->FncBtnPress();  // called by name, it opens nothing
+    EXPECT_TRUE(logged(name + ": I am clicked.")) << name;
+  }
+  EXPECT_EQ(engine().urls().opened(), std::vector<std::string>{store("com.a")});
+  EXPECT_EQ(m.GetAdURL(3, false), store("com.c"));  // the manager still holds the address
+}
+
+TEST_F(BannerManager, AViewWhoseNextBannerHasNoPictureHidesAndOpensNothing) {
+  write_file(www() / "img/fake.png", "<html>not a picture</html>");
+  // Reversed: candidate 0 is the broken one, candidate 1 (the first run's) the good one.
+  write_feed({{"12", store("com.good"), img("harbourrush.png", "1")},
+              {"11", store("com.broken"), img("fake.png", "1")}});
+  Vrel_Manager& m = add_manager([](Vrel_Manager& v) { v.isAd1 = true; });
+  const View view = add_view(engine(), "Vrel_Handler", 1);
+  ASSERT_GT(until_ready(m), 0);
+  frames(2);
+  ASSERT_TRUE(view.raw->texture);
+  EXPECT_TRUE(view.button->click());
+  m.ResetMainBanners();
+  ASSERT_GT(until_ready(m), 0);
+  frames(2);
+  // Not the good game's picture over the broken game's address: nothing, and no tap.
+  EXPECT_EQ(m.GetAdURL(1, false), store("com.broken"));
+  EXPECT_FALSE(view.raw->texture);
+  EXPECT_EQ(view.raw->color.w, 0);
+  EXPECT_FALSE(view.button->click());
+  EXPECT_EQ(engine().urls().opened(), std::vector<std::string>{store("com.good")});
 }
 
 TEST_F(BannerManager, OnlyWebAndStoreAddressesAreOpened) {
@@ -159,6 +234,7 @@ TEST_F(BannerManager, OnlyWebAndStoreAddressesAreOpened) {
     engine().begin_batch();
     auto& view = engine().create("Vrel_Handler").add_component<Vrel_Handler>();
     engine().end_batch();
+    frames(1);  // the view takes its picture when it starts
     view.FncBtnPress();
     for (auto& u : engine().urls().opened()) opened.push_back(u);
     refused += log_count("Banner address not opened: file:///etc/passwd: not http/https") +
@@ -255,6 +331,26 @@ TEST_F(BannerManager, BackscreenTakesDistinctGamesThenInstalledOnesShuffledAndLo
   EXPECT_EQ(server().requests("/ad/1.json"), feeds);
 }
 
+TEST_F(BannerManager, TheBackscreenOrderFollowsTheRunsSeed) {
+  write_feed({{"11", store("com.morvade.a"), img("harbourrush.png", "1")},
+              {"12", store("com.morvade.b"), img("skycourier.jpg", "1")},
+              {"13", store("com.morvade.c"), img("nighttaxi.png", "1")},
+              {"21", store("com.tarnix.d"), img("towtruckhero.png", "1")},
+              {"22", store("com.tarnix.e"), img("rallymud.jpg", "1")}});
+  auto order = [this](std::uint64_t seed) {
+    new_engine();
+    engine().set_run_seed(seed);
+    Vrel_Manager& m = add_manager();
+    EXPECT_GT(until_ready(m), 0);
+    return m.Backscreen_BannerURLs;
+  };
+  // Each start is its own run with the feed arriving in the same frame: only the seed differs.
+  std::set<std::vector<std::string>> orders;
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) orders.insert(order(seed));
+  EXPECT_GT(orders.size(), 1u);
+  EXPECT_EQ(order(0x5eedull << 32), order(0x5eedull << 32));  // the same seed repeats
+}
+
 TEST_F(BannerManager, FewerBackscreenGamesThanTheLimitLoadWhatThereIs) {
   write_feed({{"11", "no-key-address", img("harbourrush.png", "1")},
               {"12", "no-key-address", img("skycourier.jpg", "1")}});
@@ -317,7 +413,7 @@ TEST_F(BannerManager, RefusedFeedsAndImagesNameTheAddressAndTheReason) {
   EXPECT_TRUE(logged("Banner image not loaded: ftp://127.0.0.1/x.png: not http/https"));
   // A failed image stores nothing, on disk or in memory.
   EXPECT_TRUE(imgs.CachedURLs.empty());
-  EXPECT_FALSE(fs::exists(cache() / "fake_1.png"));
+  EXPECT_FALSE(fs::exists(cache() / promo::cache_file_name(img("fake.png"), 1)));
 }
 
 TEST_F(BannerManager, TheKeyGResetsLikeResetMainBannersAndOnlyAReadySet) {

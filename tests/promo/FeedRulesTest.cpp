@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "promo/BannerCacheName.h"
 #include "promo/FeedSelection.h"
 
@@ -69,29 +71,53 @@ TEST(FeedEntries, BackscreenDedupeTakesTheFirstOfEachGame) {
   EXPECT_EQ(imgs, (std::vector<std::string>{"1", "3", "7"}));
 }
 
+// NAME, "-", 16 hex digits (the hash of the base address), then TAIL (the stamp and extension).
+::testing::AssertionResult has_form(const std::string& file, const std::string& name,
+                                    const std::string& tail) {
+  const std::string hash = file.substr(std::min(file.size(), name.size() + 1), 16);
+  if (file.size() == name.size() + 1 + 16 + tail.size() && file.starts_with(name + "-") &&
+      file.ends_with(tail) && hash.find_first_not_of("0123456789abcdef") == std::string::npos)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << file << " is not " << name << "-HASH" << tail;
+}
+
 TEST(CacheNames, AddressesStampsAndFileNames) {
   struct Case {
     const char* url;
     const char* base;
     int stamp;
-    const char* file;
+    const char* name;
+    const char* tail;
+    const char* old_file;  // the name of earlier versions, without the hash
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"http://h/b/banner7.png?415", "http://h/b/banner7.png", 415, "banner7_415.png"},
-           {"http://h/b/banner7.png", "http://h/b/banner7.png", 0, "banner7_0.png"},
-           {"http://h/b/banner7.png?new", "http://h/b/banner7.png", 0, "banner7_0.png"},
-           {"http://h/b/banner7.png?12?x", "http://h/b/banner7.png", 12, "banner7_12.png"},
-           {"http://h/b/banner7.png? -3 ", "http://h/b/banner7.png", -3, "banner7_-3.png"},
-           {"http://h/b/banner7.png?99999999999", "http://h/b/banner7.png", 0, "banner7_0.png"},
-           {"http://h/b/plain?2", "http://h/b/plain", 2, "plain_2"},
-           {"http://h/b/v.2.jpg?1", "http://h/b/v.2.jpg", 1, "v.2_1.jpg"},
+           {"http://h/b/banner7.png?415", "http://h/b/banner7.png", 415, "banner7", "_415.png",
+            "banner7_415.png"},
+           {"http://h/b/banner7.png", "http://h/b/banner7.png", 0, "banner7", "_0.png",
+            "banner7_0.png"},
+           {"http://h/b/banner7.png?new", "http://h/b/banner7.png", 0, "banner7", "_0.png",
+            "banner7_0.png"},
+           {"http://h/b/banner7.png?12?x", "http://h/b/banner7.png", 12, "banner7", "_12.png",
+            "banner7_12.png"},
+           {"http://h/b/banner7.png? -3 ", "http://h/b/banner7.png", -3, "banner7", "_-3.png",
+            "banner7_-3.png"},
+           {"http://h/b/banner7.png?99999999999", "http://h/b/banner7.png", 0, "banner7", "_0.png",
+            "banner7_0.png"},
+           {"http://h/b/plain?2", "http://h/b/plain", 2, "plain", "_2", "plain_2"},
+           {"http://h/b/v.2.jpg?1", "http://h/b/v.2.jpg", 1, "v.2", "_1.jpg", "v.2_1.jpg"},
        }) {
     const ImageAddress a = split_image_address(c.url);
     EXPECT_EQ(a.base, c.base) << c.url;
     EXPECT_EQ(a.stamp, c.stamp) << c.url;
-    EXPECT_EQ(cache_file_name(a.base, a.stamp), c.file) << c.url;
-    EXPECT_TRUE(is_cache_file_name(c.file)) << c.file;
+    const std::string file = cache_file_name(a.base, a.stamp);
+    EXPECT_TRUE(has_form(file, c.name, c.tail)) << c.url;
+    EXPECT_TRUE(is_cache_file_name(file)) << file;
+    // Files of earlier versions are still the cache's own, so the cleanup ages them out.
+    EXPECT_TRUE(is_cache_file_name(c.old_file)) << c.old_file;
   }
+  // One base address, one hash, whatever the stamp.
+  EXPECT_EQ(cache_file_name("http://h/b/banner7.png", 1).substr(0, 24),
+            cache_file_name("http://h/b/banner7.png", 22).substr(0, 24));
   // Names that could leave the folder, hide or run long become a hash of the base address.
   for (const char* base : {"http://h/..", "http://h/.hidden.png", "http://h/a%2F..%2Fb.png",
                            "http://h/ünï.png", "http://h/a b.png", "http://h/x\\..\\y.png"}) {
@@ -105,6 +131,23 @@ TEST(CacheNames, AddressesStampsAndFileNames) {
   for (const char* other :
        {"prefs.sqlite3", "log.txt", "notes", ".banner_1.png", "a_b.png", "x_.png"})
     EXPECT_FALSE(is_cache_file_name(other)) << other;
+}
+
+TEST(CacheNames, TwoAddressesEndingInTheSameFileAndStampGetFilesOfTheirOwn) {
+  const std::vector<std::string> names{cache_file_name("http://h/game-a/banner.png", 7),
+                                       cache_file_name("http://h/game-b/banner.png", 7),
+                                       cache_file_name("http://g/game-a/banner.png", 7),
+                                       cache_file_name("https://h/game-a/banner.png", 7)};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // Still readable: the file's own name first, the stamp and the extension last.
+    EXPECT_EQ(names[i].rfind("banner-", 0), 0u) << names[i];
+    EXPECT_TRUE(names[i].ends_with("_7.png")) << names[i];
+    EXPECT_TRUE(is_cache_file_name(names[i])) << names[i];
+    for (std::size_t j = i + 1; j < names.size(); ++j) EXPECT_NE(names[i], names[j]);
+  }
+  // The same address gives the same name on every run, so a later start finds its file.
+  EXPECT_EQ(cache_file_name("http://h/game-a/banner.png", 7), names[0]);
+  EXPECT_NE(cache_file_name("http://h/game-a/banner.png", 8), names[0]);
 }
 
 struct BrokenFeed {

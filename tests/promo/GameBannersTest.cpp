@@ -10,6 +10,7 @@
 #include "missions/fuel.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/RawImage.h"
+#include "promo/BannerCacheName.h"
 #include "promo/JarLoader.h"
 #include "promo/Vrel_Manager.h"
 #include "support/GameFixture.h"
@@ -64,7 +65,8 @@ TEST_F(GameBanners, TheMenuShowsScreenOnesBannerAndTheQuitPanelThreeGames) {
     ASSERT_TRUE(raw->texture) << view;
     EXPECT_EQ(raw->color.w, 1) << view;
   }
-  EXPECT_TRUE(fs::exists(g.dir() / "banners" / "skycourier_5.jpg"));
+  EXPECT_TRUE(fs::exists(g.dir() / "banners" /
+                         promo::cache_file_name(server_->url("/banners/skycourier.jpg"), 5)));
   EXPECT_EQ(server_->requests("/ad/1.json"), 2);
 }
 

@@ -71,6 +71,11 @@ class Engine {
   // The application's persistent data folder; empty when the run has none (bare engines).
   const std::filesystem::path& data_dir() const { return data_dir_; }
   void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
+  // The run's seed, for draws that a player's starts should not share (the backscreen shuffle):
+  // 0 unless the run sets one. Windowed play sets it from the system's random source; headless
+  // runs (the scenario runner, tests, screenshots, the bench) keep it fixed, so they repeat.
+  std::uint64_t run_seed() const { return run_seed_; }
+  void set_run_seed(std::uint64_t seed) { run_seed_ = seed; }
 
   template <typename T, typename... Args>
   T& add_system(Args&&... args) {
@@ -208,6 +213,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::shared_ptr<PrefsStore> prefs_;
   std::filesystem::path data_dir_;
+  std::uint64_t run_seed_ = 0;
   // By system_slot<T>(): the system that system<T>() found, and where it stood. Declared before
   // the systems, so it outlives them: a system may look another up while it is torn down.
   struct FoundSystem {
