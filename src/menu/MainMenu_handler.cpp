@@ -12,7 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
+#include "progress/SceneNames.h"
 #include "progress/StorePage.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
 
@@ -81,7 +83,7 @@ void MainMenu_handler::on_destroy() {
 
 void MainMenu_handler::Load_next_Scene() {
   if (async) return;
-  async = engine().load_scene_async("GamePlay");
+  async = engine().load_scene_async(progress::kGamePlayScene);
   async->allow_scene_activation = false;
 }
 
@@ -99,7 +101,8 @@ void MainMenu_handler::update() {
 
   const float dt = static_cast<float>(time().delta_time());
   Camera* cam = nullptr;
-  if (GameObject* main = engine().find_with_tag("MainCamera")) cam = main->get_component<Camera>();
+  if (GameObject* main = engine().find_with_tag(progress::kMainCameraTag))
+    cam = main->get_component<Camera>();
   const auto& touches = input().touches();
   if (touches.size() == 1) {
     if (touches[0].phase == TouchPhase::moved) {
