@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "progress/SceneNames.h"
 
 namespace dravoline {
 
 class AdmobTestCall : public Component {
  public:
-  std::string sceneToLoad = "GamePlay";
+  std::string sceneToLoad{progress::kGamePlayScene};
 
   void LoadInterstitial();
   void ShowInterstitial();

@@ -2,6 +2,7 @@
 
 #include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
+#include "progress/SceneNames.h"
 
 namespace dravoline {
 
@@ -11,7 +12,7 @@ DesktopHooks desktop_hooks() {
   // not resume it), the garage is left as it is.
   h.focus_lost = [](Engine& e) {
     canvas_handler* play = canvas_handler::instance;
-    if (e.scene_name() != "GamePlay" || !play || !play->Pause_Panel) return;
+    if (e.scene_name() != progress::kGamePlayScene || !play || !play->Pause_Panel) return;
     if (!play->Pause_Panel->active_self()) play->Pause_Resume();
   };
   return h;

@@ -15,6 +15,7 @@
 #include "platform/net/Fetcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
+#include "progress/SceneNames.h"
 #include "scenes/GameScenes.h"
 
 namespace dravoline {
@@ -87,7 +88,8 @@ std::string Game::first_scene() const {
       throw std::runtime_error("no scene named \"" + first_scene_ + "\"");
     return first_scene_;
   }
-  return engine_->has_scene(kGarageScene) ? kGarageScene : kRunnerTestScene;
+  return engine_->has_scene(progress::kGarageScene) ? std::string(progress::kGarageScene)
+                                                    : kRunnerTestScene;
 }
 
 void Game::start() {

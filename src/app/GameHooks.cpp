@@ -7,6 +7,7 @@
 #include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "progress/SceneNames.h"
 
 namespace dravoline {
 
@@ -46,7 +47,7 @@ ScenarioHooks game_hooks() {
   };
   h.mission = [](Engine& e) -> nlohmann::json {
     canvas_handler* play = canvas_handler::instance;
-    if (!play || e.scene_name() != "GamePlay") return nullptr;
+    if (!play || e.scene_name() != progress::kGamePlayScene) return nullptr;
     return {{"mission_no", play->mission_no},
             {"Mission_Completed_bool", canvas_handler::Mission_Completed_bool},
             {"Mission_failed_bool", canvas_handler::Mission_failed_bool},

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/Tags.h"
 #include "scenes/MeshParts.h"
 
 namespace dravoline {
@@ -151,7 +152,7 @@ void register_render_test_scene(Engine& engine) {
     build_city(e);
 
     GameObject& car = e.create("PlayerCar");
-    car.set_tag("Player");
+    car.set_tag(progress::kPlayerTag);
     add_mesh(car, MeshShape::box, {2, 0.7f, 4.2f}, {0.95f, 0.95f, 0.97f, 1}).offset = {0, 0.75f, 0};
     shape(e, "Cabin", &car, {0, 1.4f, -0.3f}, MeshShape::box, {1.7f, 0.6f, 2.2f},
           {0.1f, 0.12f, 0.2f, 1});
@@ -174,7 +175,7 @@ void register_render_test_scene(Engine& engine) {
                                 {0.3f, 0.7f, 0.7f}, {0.12f, 0.12f, 0.12f, 1});
 
     GameObject& cam = e.create("Main Camera");
-    cam.set_tag("MainCamera");
+    cam.set_tag(progress::kMainCameraTag);
     cam.add_component<Camera>().field_of_view = 60;
     driver.camera = &cam;
 

@@ -32,7 +32,7 @@ class RunnerCounter : public Component {
   }
   void TogglePanel() { panel->set_active(!panel->active_self()); }
   void Pause() { engine().time().set_time_scale(engine().time().time_scale() == 0 ? 1 : 0); }
-  void Later() { invoke("Add", 1.0); }
+  void Later() { invoke<&RunnerCounter::Add>(1.0); }
 
   void update() override {
     if (input().back_key_down()) TogglePanel();

@@ -14,6 +14,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LensFlare.h"
+#include "platform/core/Tags.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace dravoline {
@@ -334,7 +335,7 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const Camera* camera = nullptr;
-  for (GameObject* o : engine.find_all_with_tag("MainCamera"))
+  for (GameObject* o : engine.find_all_with_tag(kMainCameraTag))
     if (auto* c = o->get_component<Camera>(); c && c->is_active_and_enabled()) {
       camera = c;
       break;
@@ -366,7 +367,7 @@ bool SceneRenderer::render_main(const Engine& engine, int width, int height) {
 }
 
 void SceneRenderer::render_minimap(const Engine& engine, const Rect& rect, int fb_height) {
-  const GameObject* player = engine.find_with_tag("Player");
+  const GameObject* player = engine.find_with_tag(kPlayerTag);
   const Vec3 centre = player ? player->position() : Vec3(0);
   Vec3 heading = player ? player->forward() : Vec3(0, 0, 1);
   heading.y = 0;

@@ -12,7 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
+#include "progress/SceneNames.h"
 #include "progress/StorePage.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
 
@@ -53,8 +55,8 @@ void MainMenu_handler::start() {
   not_enough_cash->set_active(false);
   Selected_text->set_active(false);
   Vehical_lock();
-  invoke("Load_next_Scene", 0.2);
-  invoke("Start_panel_off", 6.7);
+  invoke<&MainMenu_handler::Load_next_Scene>(0.2);
+  invoke<&MainMenu_handler::Start_panel_off>(6.7);
   if (Music) Music->set_enabled(true);
   if (auto* ads = AdmobManager::instance) {
     ads->RequestInterstitial(false);
@@ -81,7 +83,7 @@ void MainMenu_handler::on_destroy() {
 
 void MainMenu_handler::Load_next_Scene() {
   if (async) return;
-  async = engine().load_scene_async("GamePlay");
+  async = engine().load_scene_async(progress::kGamePlayScene);
   async->allow_scene_activation = false;
 }
 
@@ -99,7 +101,8 @@ void MainMenu_handler::update() {
 
   const float dt = static_cast<float>(time().delta_time());
   Camera* cam = nullptr;
-  if (GameObject* main = engine().find_with_tag("MainCamera")) cam = main->get_component<Camera>();
+  if (GameObject* main = engine().find_with_tag(progress::kMainCameraTag))
+    cam = main->get_component<Camera>();
   const auto& touches = input().touches();
   if (touches.size() == 1) {
     if (touches[0].phase == TouchPhase::moved) {
@@ -120,7 +123,7 @@ void MainMenu_handler::allow_play_scene() {
   // Play before the background load began starts it now rather than waiting for a load that
   // would come up held back.
   if (!async) {
-    cancel_invoke("Load_next_Scene");
+    cancel_invoke<&MainMenu_handler::Load_next_Scene>();
     Load_next_Scene();
   }
   async->allow_scene_activation = true;
@@ -248,8 +251,8 @@ void MainMenu_handler::Purchase_vehical() {
     const int points = prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault);
     if (points < price) {
       not_enough_cash->set_active(true);
-      cancel_invoke("warning_off");
-      invoke("warning_off", 1.5);
+      cancel_invoke<&MainMenu_handler::warning_off>();
+      invoke<&MainMenu_handler::warning_off>(1.5);
     } else {
       buy_button->set_active(false);
       car_select_button->set_active(true);
@@ -270,8 +273,8 @@ void MainMenu_handler::Select_vehicle() {
   engine().prefs().set_int(keys::kPlayerNo, Player_no);
   if (selected_badge) selected_badge->set_active(true);
   Selected_text->set_active(true);
-  cancel_invoke("Selected_off");
-  invoke("Selected_off", 1.0);
+  cancel_invoke<&MainMenu_handler::Selected_off>();
+  invoke<&MainMenu_handler::Selected_off>(1.0);
 }
 
 void MainMenu_handler::Selected_off() {

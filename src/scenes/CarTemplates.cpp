@@ -14,6 +14,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarRegistry.h"
 #include "platform/vehicle/TyreMarks.h"
+#include "progress/Tags.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
 #include "scenes/CityLayout.h"
@@ -43,8 +44,9 @@ CarController& add_car_physics(GameObject& car, int index, bool is_player) {
 
   // Zones, timers, destinations and fires react to the player's car only; an opponent's trigger
   // has a tag of its own.
-  const char* trigger_tag = is_player ? "Player_collider" : "Opponent_collider";
-  GameObject& trigger = car.engine().create(trigger_tag, &car);
+  const std::string_view trigger_tag =
+      is_player ? progress::kPlayerColliderTag : progress::kOpponentColliderTag;
+  GameObject& trigger = car.engine().create(std::string(trigger_tag), &car);
   trigger.set_tag(trigger_tag);
   trigger.set_local_position(body.center);
   auto& t = trigger.add_component<BoxCollider>();
@@ -77,7 +79,7 @@ const std::vector<const Template*>& car_templates() {
     std::array<Template, kCarCount> t;
     for (int i = 0; i < kCarCount; ++i) {
       t[static_cast<std::size_t>(i)] = Template{"Player", [i](GameObject& root) {
-                                                  root.set_tag("Player");
+                                                  root.set_tag(progress::kPlayerTag);
                                                   build_car_model(root, i);
                                                   add_car_lights(root, i);
                                                   add_car_physics(root, i, true);

@@ -26,6 +26,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/LookAtFollower.h"
 #include "platform/vehicle/SkidMarks.h"
+#include "progress/Tags.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/DrivingControls.h"
@@ -365,7 +366,7 @@ void build_camera(Engine& e, canvas_handler& ctl) {
   rig.add_component<AudioSource>();
   GameObject& pivot = e.create("camera_pivot", &rig);
   GameObject& cam = e.create("Main Camera", &pivot);
-  cam.set_tag("MainCamera");
+  cam.set_tag(progress::kMainCameraTag);
   cam.add_component<Camera>().field_of_view = 62;
   cam.add_component<AudioListener>();
 

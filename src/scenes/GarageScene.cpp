@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Text.h"
+#include "progress/Tags.h"
 #include "scenes/AdSettings.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
@@ -113,7 +114,7 @@ void build_garage_scene(Engine& e) {
   // The camera rig: the controller's own object is what orbits the stand.
   GameObject& rig = e.create("MainMenu_handler");
   GameObject& cam = e.create("Main Camera", &rig);
-  cam.set_tag("MainCamera");
+  cam.set_tag(progress::kMainCameraTag);
   cam.set_local_position({0, 2.1f, -7.5f});
   cam.look_at({0, 0.9f, 0});
   cam.add_component<Camera>().field_of_view = 60;
@@ -228,7 +229,7 @@ void build_garage_scene(Engine& e) {
   // The developers' ad test panel, only with the ads.test_panel setting.
   GameObject& tester = ui_panel(canvas, "AdmobTestCall", {{0, 0.5f}, {170, 0}, {300, 560}});
   auto& test_call = tester.add_component<AdmobTestCall>();
-  test_call.sceneToLoad = "GamePlay";
+  test_call.sceneToLoad = progress::kGamePlayScene;
   const std::array<const char*, 9> test_ops{
       "LoadInterstitial", "ShowInterstitial",       "LoadBanner",        "ShowBanner", "HideBanner",
       "DestroyBanner",    "LoadRewardedBasedVideo", "ShowRewardedVideo", "SceneLoad"};

@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/CarController.h"
+#include "progress/Tags.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
 #include "scenes/CarTemplates.h"
@@ -43,7 +44,7 @@ constexpr Vec4 kSpray{0.85f, 0.93f, 1.0f, 0.8f};
 void build_timer(GameObject& env, const MissionData& m, const Vec3& begins,
                  const std::vector<Timer::Target>& targets) {
   GameObject& o = ground_trigger(env, "Timer", begins, m.timer->box_size);
-  o.set_tag("Timer");
+  o.set_tag(progress::kTimerTag);
   auto& timer = o.add_component<Timer>();
   timer.CountDown = m.timer->allowance;
   timer.targets = targets;
@@ -69,7 +70,7 @@ void build_checkpoints(GameObject& env, const MissionData& m) {
     const Vec3 at = m.checkpoints[k];
     const Vec3 next = m.checkpoints[k + 1 < m.checkpoints.size() ? k + 1 : k - 1];
     GameObject& cp = env.engine().create("CheckPoints" + std::to_string(k), &env);
-    cp.set_tag("LookAtTarget");
+    cp.set_tag(progress::kLookAtTargetTag);
     cp.set_position(at);
     Vec3 ahead = next - at;
     ahead.y = 0;
@@ -91,7 +92,7 @@ void build_gifts(GameObject& env, const MissionData& m) {
   env.add_component<M3_manager>();
   for (std::size_t k = 0; k < m.gifts.size(); ++k) {
     GameObject& g = ground_trigger(env, "gift" + std::to_string(k), m.gifts[k], {6, 4, 6});
-    g.set_tag("LookAtTarget");
+    g.set_tag(progress::kLookAtTargetTag);
     mesh_part(g, "parcel", {0, 0.8f, 0}, MeshShape::box, {1.4f, 1.4f, 1.4f}, kGift, 0.4f);
     mesh_part(g, "ribbon", {0, 0.8f, 0}, MeshShape::box, {1.5f, 1.5f, 0.3f}, kRibbon, 0.6f);
     g.add_component<gift>();
@@ -101,7 +102,7 @@ void build_gifts(GameObject& env, const MissionData& m) {
 // Where the car goes into the water: a burst of spray that rises and fades, removed at 0.5 s …
 const Template& splash_burst() {
   static const Template t{"splash", [](GameObject& o) {
-                            o.set_tag("Splash");
+                            o.set_tag(progress::kSplashTag);
                             for (int k = 0; k < 5; ++k) {
                               const float a = static_cast<float>(k) * 1.2566f;
                               mesh_part(o, "spray" + std::to_string(k),
@@ -117,7 +118,7 @@ const Template& splash_burst() {
 const Template& splash_ring() {
   static const Template t{
       "split", [](GameObject& o) {
-        o.set_tag("Splash");
+        o.set_tag(progress::kSplashTag);
         mesh_part(o, "foam", {0, 0.1f, 0}, MeshShape::cylinder, {4, 0.1f, 4}, kSpray, 0.2f);
         auto& fx = o.add_component<SplashEffect>();
         fx.life = 1.0;
@@ -129,7 +130,7 @@ const Template& splash_ring() {
 // The chase box that the mission copies, one at a time.
 const Template& chase_box() {
   static const Template box{"chase_box", [](GameObject& o) {
-                              o.set_tag("LookAtTarget");
+                              o.set_tag(progress::kLookAtTargetTag);
                               add_mesh(o, MeshShape::box, {1.2f, 1.2f, 1.2f}, kChaseBox, 0.6f);
                               auto& t = o.add_component<BoxCollider>();
                               t.is_trigger = true;

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LensFlare.h"
+#include "progress/SceneNames.h"
 
 namespace dravoline {
 
@@ -30,7 +31,7 @@ float policeSirens::period(int id, int light) {
 void policeSirens::on_create() {
   SirenCounterReset(true);
   if (!sirenAudio) return;
-  if (engine().scene_name() == "GamePlay") {
+  if (engine().scene_name() == progress::kGamePlayScene) {
     sirenAudio->play_delayed(1.0);
   } else {
     sirenAudio->stop();

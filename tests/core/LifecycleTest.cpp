@@ -159,6 +159,81 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNextFrameBeforeItsFir
   EXPECT_EQ(s.spawned->updates, 1);
 }
 
+// A component made while the frame is under way, at any stage of it, hears its start before any
+// of its own frame hooks.
+TEST_F(LifecycleTest, ComponentMadeAtAnyStageOfAFrameStartsBeforeItsFrameHooks) {
+  enum class Stage { start, fixed, update, scheduled, routine, late };
+  struct Spawner : Component {
+    Stage stage = Stage::update;
+    bool by_template = false;
+    std::vector<std::string>* events = nullptr;
+    Probe* made = nullptr;
+
+    void make() {
+      if (made) return;
+      if (by_template) {
+        const Template t{"Made", [this](GameObject& root) {
+                           made = &root.add_component<Probe>("made", events);
+                           made->frame_hooks = true;
+                         }};
+        engine().instantiate(t, {}, identity_quat());
+      } else {
+        made = &engine().create("Made").add_component<Probe>("made", events);
+        made->frame_hooks = true;
+      }
+    }
+    Routine make_next_frame() {
+      co_await next_frame();
+      make();
+    }
+    void start() override {
+      if (stage == Stage::start) make();
+      if (stage == Stage::scheduled) invoke<&Spawner::make>(0);
+      if (stage == Stage::routine) start_routine(make_next_frame());
+    }
+    void fixed_update() override {
+      if (stage == Stage::fixed) make();
+    }
+    void update() override {
+      if (stage == Stage::update) make();
+    }
+    void late_update() override {
+      if (stage == Stage::late) make();
+    }
+    std::span<const Operation> operations() const override {
+      static constexpr std::array ops{op<&Spawner::make>("Make")};
+      return ops;
+    }
+  };
+  const std::pair<Stage, const char*> stages[] = {
+      {Stage::start, "start"},          {Stage::fixed, "fixed update"},
+      {Stage::update, "update"},        {Stage::scheduled, "scheduled call"},
+      {Stage::routine, "routine step"}, {Stage::late, "late update"}};
+  for (const auto& [stage, what] : stages)
+    for (bool by_template : {false, true}) {
+      SCOPED_TRACE(std::string("made during ") + what + (by_template ? ", from a template" : ""));
+      GameObject& o = make("Spawner");
+      auto& s = o.add_component<Spawner>();
+      s.stage = stage;
+      s.by_template = by_template;
+      s.events = &events;
+      take_events();
+      step(3, Time::kFixedStep);  // one fixed step a frame
+      ASSERT_NE(s.made, nullptr);
+      auto ev = take_events();
+      std::erase_if(ev,
+                    [](const std::string& e) { return e == "made:create" || e == "made:enable"; });
+      ASSERT_FALSE(ev.empty());
+      EXPECT_EQ(ev.front(), "made:start");
+      EXPECT_EQ(s.made->starts, 1);
+      EXPECT_GE(s.made->late_updates, 1);
+      engine.destroy(o);
+      engine.destroy(s.made->object());
+      step();
+      take_events();
+    }
+}
+
 // --- one frame ----------------------------------------------------------------------------------
 
 class Stages : public Component {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <functional>
 
 #include "support/EngineFixture.h"
 
@@ -19,6 +20,8 @@ class Caller : public Component {
 
   void A() { note("A"); }
   void B() { note("B"); }
+  void Renamed() { note("Renamed"); }  // listed under another name
+  void Unlisted() { note("Unlisted"); }
   // Schedules B for now; it is due, so it runs in a later frame.
   void Kick() {
     note("Kick");
@@ -32,12 +35,23 @@ class Caller : public Component {
 
   std::span<const Operation> operations() const override {
     static constexpr std::array ops{op<&Caller::A>("A"), op<&Caller::B>("B"),
-                                    op<&Caller::Kick>("Kick"), op<&Caller::Stop>("Stop")};
+                                    op<&Caller::Kick>("Kick"), op<&Caller::Stop>("Stop"),
+                                    op<&Caller::Renamed>("Shown name")};
     return ops;
   }
 
  private:
   void note(const char* what) { calls->emplace_back(what, time().time()); }
+};
+
+// Another component with an operation of the same name as one of Caller's.
+class Other : public Component {
+ public:
+  void A() {}
+  std::span<const Operation> operations() const override {
+    static constexpr std::array ops{op<&Other::A>("A")};
+    return ops;
+  }
 };
 
 class SchedulerTest : public EngineFixture {
@@ -135,6 +149,95 @@ TEST_F(SchedulerTest, CallScheduledAsDueDuringTheCallsRunsInTheNextFrame) {
   step_seconds(0.5);
   ASSERT_THAT(names(), ElementsAre("Kick", "B"));
   EXPECT_NEAR(calls[1].second - calls[0].second, kFrame, 1e-9);
+}
+
+// --- by member -------------------------------------------------------------------------------
+
+// The member forms take the name from the table, so they and the name forms (which buttons and
+// scene data use) schedule, find and cancel the same calls.
+TEST_F(SchedulerTest, MemberFormsUseTheTablesNameAndMeetTheNameForms) {
+  caller.invoke<&Caller::A>(0.5);
+  caller.invoke_repeating<&Caller::B>(0.1, 0.25);
+  caller.invoke<&Caller::Renamed>(0.2);
+  EXPECT_TRUE(caller.is_invoking<&Caller::A>());
+  EXPECT_TRUE(caller.is_invoking("A"));
+  EXPECT_TRUE(caller.is_invoking("Shown name"));
+  EXPECT_FALSE(caller.is_invoking<&Caller::Kick>());
+
+  step_seconds(0.55);
+  EXPECT_THAT(names(), ElementsAre("B", "Renamed", "B", "A"));
+  expect_due(calls[3].second, 0.5);
+  EXPECT_FALSE(caller.is_invoking<&Caller::A>());
+  EXPECT_FALSE(caller.is_invoking<&Caller::Renamed>());
+  EXPECT_TRUE(caller.is_invoking<&Caller::B>());
+
+  caller.cancel_invoke<&Caller::B>();
+  EXPECT_FALSE(caller.is_invoking("B"));
+  caller.invoke("A", 0.1);
+  caller.invoke("Shown name", 0.1);
+  caller.cancel_invoke<&Caller::A>();
+  caller.cancel_invoke<&Caller::Renamed>();
+  calls.clear();
+  step_seconds(1);
+  EXPECT_THAT(names(), IsEmpty());
+  EXPECT_EQ(engine.scheduler().size(), 0u);
+  EXPECT_FALSE(logged("ignored"));
+}
+
+// An operation the component's table does not have, by name or by member (one left out of the
+// table, or another component's member whose name this table happens to have), is logged with
+// the class and the operation; nothing is scheduled, cancelled or reported as pending.
+TEST_F(SchedulerTest, OperationNotInTheTableIsLoggedAndNothingIsScheduled) {
+  struct Case {
+    const char* what;
+    std::function<void(Caller&)> call;
+    std::vector<std::string> line;  // what the line says, in order
+  };
+  const Case cases[] = {
+      {"invoke by name",
+       [](Caller& c) { c.invoke("Absent", 0.1); },
+       {"Caller::invoke(\"Absent\"): no such operation"}},
+      {"repeating by name",
+       [](Caller& c) { c.invoke_repeating("Unlisted", 0.1, 0.1); },
+       {"Caller::invoke_repeating(\"Unlisted\"): no such operation"}},
+      {"cancel by name",
+       [](Caller& c) { c.cancel_invoke("a"); },
+       {"Caller::cancel_invoke(\"a\"): no such operation"}},
+      {"pending by name",
+       [](Caller& c) { EXPECT_FALSE(c.is_invoking("Absent")); },
+       {"Caller::is_invoking(\"Absent\"): no such operation"}},
+      {"invoke by member",
+       [](Caller& c) { c.invoke<&Caller::Unlisted>(0.1); },
+       {"Caller::invoke<&", "Caller::Unlisted>: not in the operation table"}},
+      {"repeating by member",
+       [](Caller& c) { c.invoke_repeating<&Caller::Unlisted>(0.1, 0.1); },
+       {"Caller::invoke_repeating<&", "Caller::Unlisted>: not in the operation table"}},
+      {"cancel by member",
+       [](Caller& c) { c.cancel_invoke<&Caller::Unlisted>(); },
+       {"Caller::cancel_invoke<&", "Caller::Unlisted>: not in the operation table"}},
+      {"pending by member",
+       [](Caller& c) { EXPECT_FALSE(c.is_invoking<&Caller::Unlisted>()); },
+       {"Caller::is_invoking<&", "Caller::Unlisted>: not in the operation table"}},
+      {"another component's member",
+       [](Caller& c) { c.invoke<&Other::A>(0.1); },
+       {"Caller::invoke<&", "Other::A>: not in the operation table"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = engine.log().written();
+    c.call(caller);
+    ASSERT_EQ(engine.log().written(), before + 1);
+    const std::string& line = engine.log().lines().back();
+    std::size_t at = 0;
+    for (const std::string& part : c.line) {
+      at = line.find(part, at);
+      EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in: " << line;
+    }
+    EXPECT_EQ(engine.scheduler().size(), 0u);
+  }
+  step_seconds(0.5);
+  EXPECT_THAT(names(), IsEmpty());
+  EXPECT_EQ(engine.scheduler().size(), 0u);
 }
 
 }  // namespace

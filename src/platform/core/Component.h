@@ -2,6 +2,7 @@
 // A component: a piece of behaviour on a game object. The engine calls its lifecycle hooks in the
 // order described in DESIGN.md ("Engine semantics").
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -77,12 +78,36 @@ class Component {
   bool call(std::string_view operation);
   bool has_operation(std::string_view operation) const;
 
-  // Scheduled calls of this component's named operations, in game time.
+  // Scheduled calls of this component's named operations, in game time. A name that is not in
+  // this component's table is logged and nothing is scheduled, cancelled or found.
   void invoke(std::string_view operation, double delay);
   void invoke_repeating(std::string_view operation, double delay, double interval);
   void cancel_invoke(std::string_view operation);
   void cancel_all_invokes();
   bool is_invoking(std::string_view operation) const;
+
+  // The same by member, invoke<&Timer::Timer_Start>(1.0): the name is the one this component's
+  // table gives the member, so a misspelt name cannot compile, and a member left out of the table
+  // is logged like an unknown name. Interchangeable with the name forms (buttons and scene data
+  // schedule and cancel by name).
+  template <auto Member>
+  void invoke(double delay) {
+    if (const Operation* o = operation_of<Member>("invoke")) schedule(o->name, delay, -1);
+  }
+  template <auto Member>
+  void invoke_repeating(double delay, double interval) {
+    if (const Operation* o = operation_of<Member>("invoke_repeating"))
+      schedule(o->name, delay, std::max(0.0, interval));
+  }
+  template <auto Member>
+  void cancel_invoke() {
+    if (const Operation* o = operation_of<Member>("cancel_invoke")) unschedule(o->name);
+  }
+  template <auto Member>
+  bool is_invoking() const {
+    const Operation* o = operation_of<Member>("is_invoking");
+    return o && scheduled(o->name);
+  }
 
   // Runs the routine up to its first wait, then steps it once per frame. It ends when this
   // component's object is deactivated or destroyed.
@@ -92,6 +117,21 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+
+  template <auto Member>
+  const Operation* operation_of(const char* call) const {
+    using C = typename detail::member_class<decltype(Member)>::type;
+    static_assert(std::is_base_of_v<Component, C>, "a scheduled call is a member of a component");
+    return find_operation(&detail::member_key<Member>, &detail::member_name<Member>, call);
+  }
+  // The table's entry for a member; null, and a log line, when the table has none.
+  const Operation* find_operation(const void* member, std::string_view (*member_name)(),
+                                  const char* call) const;
+  // Whether the table has the name; a log line when it has not.
+  bool knows(std::string_view operation, const char* call) const;
+  void schedule(std::string_view operation, double delay, double interval);  // < 0: once
+  void unschedule(std::string_view operation);
+  bool scheduled(std::string_view operation) const;
   GameObject* object_ = nullptr;
   std::uint8_t hooks_ = 0;
   std::uint64_t order_ = 0;  // the engine's order of visits: object creation, then attachment

@@ -213,7 +213,9 @@ void Engine::run_pending_starts() {
 }
 
 // Components added during the walk are not started yet, so a copy of the list misses nothing;
-// components destroyed during it stay allocated until the end of the frame.
+// components destroyed during it stay allocated until the end of the frame. The started mark is
+// what keeps a component made mid-frame from any frame hook before its start, which only the
+// next frame's pending starts deliver.
 template <typename F>
 void Engine::for_each_live_component(std::uint8_t hook, F&& f) {
   visiting_.assign(hook_list(hook).begin(), hook_list(hook).end());

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Tags.h"
 
 namespace dravoline {
 
@@ -27,7 +28,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  void set_tag(std::string_view tag) { tag_ = tag; }
   bool compare_tag(std::string_view tag) const { return tag_ == tag; }
 
   // Own flag, and whether this object and all its parents are active.
@@ -158,7 +159,7 @@ class GameObject {
 
   Engine* engine_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool destroy_pending_ = false;

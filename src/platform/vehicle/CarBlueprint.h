@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/Tags.h"
 
 namespace dravoline {
 
@@ -20,7 +21,7 @@ struct CarBlueprint {
   float rear_axle = -1.3f;
   float com_height = 0.45f;  // centre of mass above the ground
   // The trigger child that the game's zones look for; no trigger when empty.
-  std::string trigger_tag = "Player_collider";
+  std::string trigger_tag{kPlayerColliderTag};
   bool is_player = false;
   bool with_audio = true;  // an AudioSource on the car for its engine sounds
 };

@@ -37,7 +37,7 @@ CarController& CarBuilder::build(GameObject& root, const CarBlueprint& bp) {
   mesh.color = bp.body_color;
 
   if (!bp.trigger_tag.empty()) {
-    GameObject& trig = engine.create("Player_collider", &root);
+    GameObject& trig = engine.create(bp.trigger_tag, &root);
     trig.set_tag(bp.trigger_tag);
     trig.set_local_position(body_center);
     auto& t = trig.add_component<BoxCollider>();

@@ -71,21 +71,13 @@ float CarController::assisted_steer_rate(float kmh) {
   return steer_table<&SteerRow::rate>(kmh);
 }
 
-namespace {
-const std::array<Operation, 3> kCarOperations = {
-    op<&CarController::engine_start>("engine_start"),
-    op<&CarController::engine_stop>("engine_stop"),
-    Operation{"engine_started",
-              [](Component& c) {
-                auto& car = static_cast<CarController&>(c);
-                car.engine_running = true;
-                car.throttle_input = 1;
-              }},
-};
-}  // namespace
-
 std::span<const Operation> CarController::operations() const {
-  return kCarOperations;
+  static constexpr std::array ops{
+      op<&CarController::engine_start>("engine_start"),
+      op<&CarController::engine_stop>("engine_stop"),
+      op<&CarController::engine_started>("engine_started"),
+  };
+  return ops;
 }
 
 Rigidbody* CarController::body() const {
@@ -124,7 +116,7 @@ int CarController::grounded_wheels() const {
 }
 
 void CarController::engine_stop() {
-  cancel_invoke("engine_started");
+  cancel_invoke<&CarController::engine_started>();
   engine_running = false;
   throttle_input = 0;
 }
@@ -132,12 +124,17 @@ void CarController::engine_stop() {
 void CarController::engine_start() {
   if (auto* src = object().get_component<AudioSource>(); src && engine_start_sound)
     src->play_one_shot(engine_start_sound);
-  cancel_invoke("engine_started");
-  invoke("engine_started", engine_start_delay);
+  cancel_invoke<&CarController::engine_started>();
+  invoke<&CarController::engine_started>(engine_start_delay);
+}
+
+void CarController::engine_started() {
+  engine_running = true;
+  throttle_input = 1;
 }
 
 bool CarController::engine_starting() const {
-  return is_invoking("engine_started");
+  return is_invoking<&CarController::engine_started>();
 }
 
 void CarController::set_external_input(const CarInput& in) {

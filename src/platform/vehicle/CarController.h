@@ -124,6 +124,8 @@ class CarController : public Component {
   std::span<const Operation> operations() const override;
 
  private:
+  // engine_start's delayed half, scheduled as "engine_started".
+  void engine_started();
   // The engine's handling mode's parameters (kept from the creation: read every step).
   const HandlingParams& handling() const;
   VehicleSettings* settings_ = nullptr;

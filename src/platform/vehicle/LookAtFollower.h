@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Tags.h"
 
 namespace dravoline {
 
 class LookAtFollower : public Component {
  public:
-  std::string target_tag = "LookAtTarget";
+  std::string target_tag{kLookAtTargetTag};
   bool yaw_only = false;  // turn about the vertical only
 
   // The object aimed at in this frame, or null (valid during the frame only).
