@@ -81,7 +81,9 @@ class PlayState {
   bool respawn_offered() const;
   // The mission panel is up, in either form.
   bool panel_up() const;
-  bool on_track() const { return phase == PlayPhase::entering_track || phase == PlayPhase::on_track; }
+  bool on_track() const {
+    return phase == PlayPhase::entering_track || phase == PlayPhase::on_track;
+  }
   bool clock_stopped() const {
     return overlay == PlayOverlay::paused || overlay == PlayOverlay::quit_asked ||
            overlay == PlayOverlay::quit_over_pause;

@@ -18,6 +18,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/LookAtFollower.h"
 #include "progress/PrefKeys.h"
+#include "progress/SceneNames.h"
 #include "promo/Vrel_Manager.h"
 #include "world/policeSirens.h"
 
@@ -98,7 +99,7 @@ void canvas_handler::start() {
   state_ = PlayState{};
   apply();
   set_minimap_canvas(false);
-  invoke("DummyLoadingOff", 2.0);
+  invoke<&canvas_handler::DummyLoadingOff>(2.0);
   if (Music) Music->set_enabled(false);
   if (auto* ads = AdmobManager::instance) {
     ads->HideBannerAd();
@@ -193,7 +194,7 @@ void canvas_handler::Quit_Yes() {
 
 void canvas_handler::Back_to_Garage() {
   play_click();
-  engine().load_scene("Garage");
+  engine().load_scene(progress::kGarageScene);
 }
 
 void canvas_handler::Sound() {

@@ -77,7 +77,7 @@ void canvas_handler::DriftCounter() {
         once = false;
       }
       if (auto* end = driftText->object().get_component<Animation>()) end->play();
-      invoke("offANimator", kCreditDelay);
+      invoke<&canvas_handler::offANimator>(kCreditDelay);
     }
   }
 }
@@ -99,7 +99,7 @@ void canvas_handler::offANimator() {
     CurrentCoinAdd->text.clear();
     // The end of a slide leaves a call pending for each of its last frames; once the last
     // credit has run they have nothing left to do.
-    cancel_invoke("offANimator");
+    cancel_invoke<&canvas_handler::offANimator>();
   }
   if (!credited) return;
   auto& prefs = engine().prefs();

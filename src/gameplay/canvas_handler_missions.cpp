@@ -72,9 +72,10 @@ void canvas_handler::Mission_Assign_panel(int i) {
   Mission_description(i);
   // The stars are the zone's to show; until it does, none from an earlier panel stay up.
   Stars_on_Massign(0);
-  cancel_invoke("Go_btn_on");
-  cancel_invoke("LaterOn");  // a track panel's delayed start group belongs to that panel
-  invoke("Go_btn_on", 6.0);
+  cancel_invoke<&canvas_handler::Go_btn_on>();
+  cancel_invoke<
+      &canvas_handler::LaterOn>();  // a track panel's delayed start group belongs to that panel
+  invoke<&canvas_handler::Go_btn_on>(6.0);
   if (auto* ads = AdmobManager::instance) ads->ShowBannerAd();
 }
 
@@ -109,7 +110,7 @@ void canvas_handler::Go() {
   if (mission_no >= 6 && mission_no <= 8)
     if (GameObject* point = trackStartPoint[static_cast<std::size_t>(mission_no - 6)])
       place_player_at(*point);
-  invoke("GO_later", 2.0);
+  invoke<&canvas_handler::GO_later>(2.0);
   if (Music) Music->set_enabled(true);
 }
 
@@ -144,12 +145,12 @@ void canvas_handler::Abort() {
 void canvas_handler::leave_panel() {
   const PlayPhase was = state_.phase;
   if (!state_.panel_up()) return;
-  cancel_invoke("Go_btn_on");
-  cancel_invoke("LaterOn");
+  cancel_invoke<&canvas_handler::Go_btn_on>();
+  cancel_invoke<&canvas_handler::LaterOn>();
   // The panel's wait group offers the abort too, so it can come during a start's last 2 s: the
   // start is called off as well, and a car already put on its track goes back beside the zone.
   if (was == PlayPhase::starting) {
-    cancel_invoke("GO_later");
+    cancel_invoke<&canvas_handler::GO_later>();
     if (Music) Music->set_enabled(false);
     if (mission_no >= 6 && mission_no <= 8) {
       const Vec3 zone = M_Assign_obj[static_cast<std::size_t>(mission_no)]->position();
@@ -157,7 +158,7 @@ void canvas_handler::leave_panel() {
     }
   }
   if (was == PlayPhase::entering_track) {
-    cancel_invoke("later_off");
+    cancel_invoke<&canvas_handler::later_off>();
     put_back_beside_track_zone();
   }
   minimap_wanted_ = true;
@@ -244,7 +245,7 @@ void canvas_handler::Continue() {
   state_.move = PlayMove::back_from_result;
   state_.placed = false;
   move_to(PlayPhase::roaming);
-  invoke("respawn_for_restart", 1.5);
+  invoke<&canvas_handler::respawn_for_restart>(1.5);
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }
 

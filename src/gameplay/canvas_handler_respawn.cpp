@@ -68,9 +68,9 @@ void canvas_handler::place_player_at(const GameObject& point) {
 }
 
 void canvas_handler::cancel_respawns() {
-  cancel_invoke("respawn_for_restart");
-  cancel_invoke("ChangePos");
-  cancel_invoke("Black_screen_off");
+  cancel_invoke<&canvas_handler::respawn_for_restart>();
+  cancel_invoke<&canvas_handler::ChangePos>();
+  cancel_invoke<&canvas_handler::Black_screen_off>();
   if (water_behave) water_behave->cancel_respawn();
 }
 
@@ -79,7 +79,7 @@ void canvas_handler::respawn_for_restart() {
   const Vec3 zone = M_Assign_obj[static_cast<std::size_t>(mission_no)]->position();
   place_player(zone + side_offset(mission_no, 1), zone);
   car_placed();
-  invoke("Black_screen_off", 1.0);
+  invoke<&canvas_handler::Black_screen_off>(1.0);
 }
 
 void canvas_handler::respawn_for_Pause() {
@@ -92,7 +92,7 @@ void canvas_handler::respawn_for_Pause() {
   // A zone's claim lets go: its panel would open over a car that has been moved away.
   if (state_.phase == PlayPhase::zone_claimed) move_to(PlayPhase::roaming);
   begin_move(PlayMove::pause_respawn);
-  invoke("ChangePos", 1.5);
+  invoke<&canvas_handler::ChangePos>(1.5);
   if (state_.overlay == PlayOverlay::paused) Pause_Resume();
 }
 
@@ -119,7 +119,7 @@ void canvas_handler::ChangePos() {
   adPos = side_offset(respawn_point_mission(respawningPoint->name()), 2);
   place_player(respawningPoint->position() + adPos, respawningPoint->position());
   if (on_track()) end_track_state();
-  invoke("Black_screen_off", 1.0);
+  invoke<&canvas_handler::Black_screen_off>(1.0);
   car_placed();
 }
 

@@ -64,8 +64,8 @@ void canvas_handler::EnterTrack(int TrackNo) {
   mission_no_text->text = std::to_string(TrackNo);
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
   track = TrackNo;
-  cancel_invoke("LaterOn");
-  invoke("LaterOn", 5.0);
+  cancel_invoke<&canvas_handler::LaterOn>();
+  invoke<&canvas_handler::LaterOn>(5.0);
   if (auto* ads = AdmobManager::instance) ads->ShowBannerAd();
 }
 
@@ -85,7 +85,7 @@ void canvas_handler::Go_track() {
   }
   move_to(PlayPhase::entering_track);
   place_player_at(*trackStartPoint[static_cast<std::size_t>(track - 1)]);
-  invoke("later_off", 2.0);
+  invoke<&canvas_handler::later_off>(2.0);
   if (auto* ads = AdmobManager::instance) ads->HideBannerAd();
 }
 

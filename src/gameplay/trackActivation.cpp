@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/CarController.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
 
@@ -21,14 +22,14 @@ void trackActivation::start() {
 }
 
 void trackActivation::on_trigger_enter(Collider& other) {
-  if (!enabled() || !other.object().compare_tag("Player_collider")) return;
+  if (!enabled() || !other.object().compare_tag(progress::kPlayerColliderTag)) return;
   canvas_handler* ctl = canvas_handler::instance;
   // The panel is shared with the missions: while one runs or has its panel up, the track waits.
   // The claim holds the follow camera too.
   if (!ctl || !ctl->claim_track_panel(object(), parse_track(name))) return;
   ctl->Mission_Assign_sound();
   if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
-  invoke("Lateron", 2.0);
+  invoke<&trackActivation::Lateron>(2.0);
 }
 
 void trackActivation::Lateron() {
