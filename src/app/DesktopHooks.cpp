@@ -8,12 +8,12 @@ namespace dravoline {
 
 DesktopHooks desktop_hooks() {
   DesktopHooks h;
-  // As a phone game going to the background: the city pauses (once; a second loss of focus must
-  // not resume it), the garage is left as it is.
+  // As a phone game going to the background: the city pauses where a player could pause it
+  // (once; a second loss of focus must not resume it), the garage is left as it is.
   h.focus_lost = [](Engine& e) {
     canvas_handler* play = canvas_handler::instance;
-    if (e.scene_name() != progress::kGamePlayScene || !play || !play->Pause_Panel) return;
-    if (!play->Pause_Panel->active_self()) play->Pause_Resume();
+    if (e.scene_name() != progress::kGamePlayScene || !play) return;
+    if (play->state().pausable()) play->Pause_Resume();
   };
   return h;
 }

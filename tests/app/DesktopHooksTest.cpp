@@ -28,6 +28,18 @@ TEST(DesktopHooks, LosingTheFocusInTheCityPausesItOnce) {
   EXPECT_EQ(fx.engine().time().time_scale(), 0);
 }
 
+TEST(DesktopHooks, LosingTheFocusPutsNoPausePanelOverAnother) {
+  GameFixture fx({}, "GamePlay");
+  fx.start();
+  fx.seconds(2.5);
+  canvas_handler& play = *canvas_handler::instance;
+  play.Mission_Assign_panel(1);
+  desktop_hooks().focus_lost(fx.engine());
+  fx.frames(1);
+  EXPECT_FALSE(play.Pause_Panel->active_self());
+  EXPECT_TRUE(play.mission_Assign_panel->active_self());
+}
+
 TEST(DesktopHooks, LosingTheFocusInTheGarageChangesNothing) {
   GameFixture fx;
   fx.start();
