@@ -19,6 +19,17 @@ constexpr float kSlipMinSpeed = 1.0f;  // m/s below which a contact reports no s
 constexpr float kStickShare =
     0.9f;  // share of the wheel's velocity a sticking tyre takes out per step
 
+// A person on keys or pads cannot feather the throttle or catch a tail that starts to come
+// round: held throttle spins the rear tyres up to about 100 km/h in drift mode, which leaves
+// them little side grip, so the first yaw of a tap fed itself into a spin. Outside a slide that
+// the handbrake threw, their car is steadied instead (see assisted_lock_share).
+constexpr float kSteadyYawDamping = 3;  // 1/s
+constexpr float kSteadyGuardDeg = 8;
+// A thrown slide lasts while the handbrake is held, for a moment after it lets go (the tail is
+// still coming out), and then for as long as the car stays this far sideways.
+constexpr float kSlideGraceSeconds = 0.5f;
+constexpr float kSlideCaughtDeg = 10;
+
 float sign(float x) {
   return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f);
 }
@@ -43,10 +54,10 @@ struct SteerRow {
 constexpr std::array<SteerRow, 6> kAssistedSteering{{
     {0, 1.0f, 5.0f},
     {30, 0.95f, 4.0f},
-    {60, 0.7f, 2.8f},
-    {90, 0.42f, 1.8f},
-    {120, 0.26f, 1.2f},
-    {180, 0.16f, 0.8f},
+    {60, 0.7f, 3.2f},
+    {90, 0.42f, 2.6f},
+    {120, 0.26f, 2.0f},
+    {180, 0.16f, 1.4f},
 }};
 
 template <float SteerRow::*Field>
@@ -256,6 +267,16 @@ void CarController::fixed_update() {
     throttle = 0;
   }
   const bool handbrake = input_.handbrake > 0.5f;
+  if (!input_.assisted) {
+    slide_thrown_ = false;
+  } else if (handbrake) {
+    slide_thrown_ = true;
+    slide_grace_ = kSlideGraceSeconds;
+  } else if (slide_thrown_) {
+    slide_grace_ -= dt;
+    if (slide_grace_ <= 0 && std::abs(drift()) < kSlideCaughtDeg) slide_thrown_ = false;
+  }
+  const bool steadied = input_.assisted && !slide_thrown_;
   float drive_force = 0;
   if (engine_running && throttle_input > 0 && throttle != 0) {
     const float power = engine_power_kw * 1000 * hp.power;
@@ -373,6 +394,14 @@ void CarController::fixed_update() {
       if (driven && driven_grounded > 0) {
         float push = drive_force / driven_grounded;
         if (hp.traction_control) push = std::clamp(push, -limit * 0.9f, limit * 0.9f);
+        if (steadied) {
+          // No wheelspin (as much drive as a spinning tyre gives, without losing its side grip),
+          // and no more drive than leaves the tyre the side force it is giving now.
+          if (std::abs(push) > limit) push = sign(push) * limit * hp.spin_grip;
+          const float side = std::min(std::abs(fy) / std::max(limit, 1.0f), 1.0f);
+          const float room = std::sqrt((1 - side * side) / std::max(hp.combined_grip, 0.01f));
+          push = std::clamp(push, -limit * room, limit * room);
+        }
         fx += push;
       }
       // Combined grip: what the tyre spends along its heading it cannot give sideways (down to
@@ -397,7 +426,8 @@ void CarController::fixed_update() {
   if (grounded_wheels() >= 2) {
     const float yaw_rate = glm::dot(rb->angular_velocity(), up);
     const float inertia_y = rb->inertia_tensor.y > 0 ? rb->inertia_tensor.y : mass * 1.7f;
-    if (hp.stability > 0 && std::abs(v_fwd) > 2) {
+    const float stability = steadied ? std::max(hp.stability, kSteadyYawDamping) : hp.stability;
+    if (stability > 0 && std::abs(v_fwd) > 2) {
       // Stability control: damp the yaw beyond what the steering asks and the grip allows;
       // it never adds yaw of its own.
       const float grip_rate =
@@ -409,12 +439,15 @@ void CarController::fixed_update() {
         excess = yaw_rate;
       else if (std::abs(yaw_rate) > std::abs(wanted))
         excess = yaw_rate - wanted;
-      rb->add_torque(up * (-hp.stability * excess * inertia_y));
+      rb->add_torque(up * (-stability * excess * inertia_y));
     }
     const float beta = drift();
-    if (hp.spin_guard_deg > 0 && std::abs(beta) > hp.spin_guard_deg && yaw_rate * beta < 0) {
+    float guard = hp.spin_guard_deg;
+    if (steadied && v_fwd > 3)
+      guard = guard > 0 ? std::min(guard, kSteadyGuardDeg) : kSteadyGuardDeg;
+    if (guard > 0 && std::abs(beta) > guard && yaw_rate * beta < 0) {
       // Turning further into a slide that is already past the guard angle: damp that yaw.
-      const float excess = (std::abs(beta) - hp.spin_guard_deg) / 10;
+      const float excess = (std::abs(beta) - guard) / 10;
       rb->add_torque(up * (-yaw_rate * inertia_y * std::min(excess, 1.0f) * 4));
     }
   }

@@ -83,6 +83,11 @@ class CarController : public Component {
   // held full input reaches at `kmh`, and how fast (input units per second) the wheel turns in
   // there. Both fall with speed, so a tap at motorway speed nudges the heading instead of
   // throwing the car into a slide, while at town speeds the car still turns sharply.
+  // Assisted input is also steadied unless the handbrake has thrown a slide: the driven tyres
+  // never spin and keep the side grip they are using, the yaw is held to what the wheel asks
+  // and the grip allows, and the drift angle is guarded from 8°. A thrown slide goes on while
+  // the car stays 10° or more sideways (and for 0.5 s after the handbrake lets go), with the
+  // mode's own handling, so throttle and counter-steer hold it.
   static float assisted_lock_share(float kmh);
   static float assisted_steer_rate(float kmh);
   // Distance between the front and the rear axle, m (known from the start).
@@ -148,6 +153,9 @@ class CarController : public Component {
   bool customizing_ = false;
   bool started_ = false;
   float steer_ = 0;
+  // Assisted input: a slide the handbrake threw, and how long it lasts whatever the angle.
+  bool slide_thrown_ = false;
+  float slide_grace_ = 0;
   float steer_angle_deg_ = 0;
   float brake_applied_ = 0;
   float wheelbase_ = 2.65f;

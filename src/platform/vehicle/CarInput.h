@@ -9,9 +9,10 @@ struct CarInput {
   float steer = 0;      // -1 (left) … 1 (right)
   float brake = 0;      // 0 … 1
   float handbrake = 0;  // 0 … 1; above 0.5 the rear wheels lock
-  // A person's on/off controls (keys, touch pads): the controller eases the wheel in and takes
-  // lock off with speed (see CarController::assisted_lock_share). Drivers that steer by the
-  // car's state every frame (the AI, the scripted players) leave it off and get what they ask.
+  // A person's on/off controls (keys, touch pads): the controller eases the wheel in, takes
+  // lock off with speed and steadies the car until the handbrake throws a slide (see
+  // CarController::assisted_lock_share). Drivers that steer by the car's state every frame (the
+  // AI, the scripted players) leave it off and get what they ask.
   bool assisted = false;
 };
 
