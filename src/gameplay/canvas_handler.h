@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/MissionHost.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -28,7 +29,7 @@ class Water_behave;
 class policeSirens;
 struct Template;
 
-class canvas_handler : public Component, public PlayLink {
+class canvas_handler : public Component, public PlayLink, public MissionHost {
  public:
   static canvas_handler* instance;
   static bool Mission_Completed_bool;
@@ -218,6 +219,34 @@ class canvas_handler : public Component, public PlayLink {
     return respawn_point_mission(point_name);
   }
   void customization_shown(bool open) override;
+
+  // What the mission components ask of the play controller (see MissionHost; the player's car,
+  // its controller and the respawn sides are PlayLink's answers above). In
+  // canvas_handler_host.cpp.
+  bool mission_running() const override;
+  bool mission_completed() const override;
+  bool mission_failed() const override;
+  void complete_mission(int stars) override;
+  void fail_mission() override;
+  void mark_mission_won() override;
+  float mission_drift_points() const override;
+  void reset_mission_drift_points() override;
+  bool claim_mission_panel(int mission) override;
+  void open_mission_panel(int mission) override;
+  void show_panel_stars(int stars) override;
+  GameObject* camera() const override;
+  GameObject* timer_display() const override;
+  GameObject* target_display() const override;
+  GameObject* progress_display() const override;
+  GameObject* catch_bar() const override;
+  GameObject* instruction_display() const override;
+  void show_arrow(bool on) override;
+  void find_arrow_target() override;
+  std::span<GameObject* const> race_cars() const override;
+  void play_cue(Cue cue) override;
+  bool tank_holds() const override;
+  bool driving_display_covered() const override;
+  void show_minimap_view(bool on) override;
 
   void on_create() override;
   void start() override;

@@ -10,14 +10,14 @@ namespace dravoline {
 
 class CarController;
 class GameObject;
-class canvas_handler;
+class MissionHost;
 
 class Distance_calculator : public Component {
  public:
   static float max_distance;
 
   float distance = 0;
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   int Mission_no = 0;
   GameObject* opponent = nullptr;
   GameObject* Player = nullptr;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "gameplay/canvas_handler.h"
+#include "missions/MissionHost.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -16,18 +16,19 @@
 namespace dravoline {
 
 void Water_behave::start() {
-  camera = engine().find_with_tag("MainCamera");
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
-  // The player's car is the play controller's: opponents have car controllers too.
-  if (Canvas_Handler) {
-    Player = Canvas_Handler->Player;
-    if (!blackScreen) blackScreen = Canvas_Handler->blackScreen;
-  }
+  look_up();
   if (blackScreen) blackScreen->set_active(false);
 }
 
+void Water_behave::look_up() {
+  if (!host) return;
+  camera = host->camera();
+  // The player's car is the play controller's: opponents have car controllers too.
+  Player = host->player_car();
+}
+
 FollowCamera* Water_behave::follow() const {
-  return Canvas_Handler ? Canvas_Handler->follow_camera() : nullptr;
+  return camera ? camera->get_component<FollowCamera>() : nullptr;
 }
 
 void Water_behave::set_follow(bool on) {
@@ -36,10 +37,10 @@ void Water_behave::set_follow(bool on) {
 
 void Water_behave::on_trigger_enter(Collider& other) {
   if (!other.object().compare_tag("Player_collider")) return;
-  // The camera rig's source plays the game's one-shot sounds.
-  GameObject* rig = follow() ? &follow()->object() : camera;
-  if (rig)
-    if (auto* source = rig->get_component<AudioSource>()) source->play_one_shot(water_sound, 0.7f);
+  look_up();
+  if (camera)
+    if (auto* source = camera->get_component<AudioSource>())
+      source->play_one_shot(water_sound, 0.7f);
   const Vec3 at = other.object().position();
   // A second fall before the first has finished leaves no effect of the first behind.
   destroy_effects();
@@ -49,9 +50,9 @@ void Water_behave::on_trigger_enter(Collider& other) {
   if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
   invoke("Off_splash", 0.5);
   invoke("Off_split", 1.0);
-  if (canvas_handler::mission_continue && Canvas_Handler) {
-    Canvas_Handler->Mission_Failed_Fn();
-    Canvas_Handler->Mission_Failed_sound();
+  if (host && host->mission_running()) {
+    host->fail_mission();
+    host->play_cue(MissionHost::Cue::failed);
   }
 }
 
@@ -75,7 +76,7 @@ void Water_behave::Off_split() {
 }
 
 void Water_behave::ReSpawn() {
-  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  look_up();
   if (!Player) return;
   const Vec3 car = Player->position();
   float nearest = std::numeric_limits<float>::max();
@@ -91,9 +92,7 @@ void Water_behave::ReSpawn() {
     }
   }
   if (!chosen) return;
-  adPos = Canvas_Handler ? Canvas_Handler->side_offset(
-                               canvas_handler::respawn_point_mission(chosen->name()), 2)
-                         : Vec3{-10, 2, 0};
+  adPos = host ? host->side_offset(host->respawn_mission(chosen->name()), 2) : Vec3{-10, 2, 0};
   const Vec3 to = chosen->position() + adPos;
   const Quat facing = look_rotation(glm::normalize(chosen->position() - to));
   if (auto* body = Player->get_component<Rigidbody>())

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ads/AdmobManager.h"
-#include "gameplay/canvas_handler.h"
+#include "missions/MissionHost.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -30,9 +30,9 @@ void fuel::start() {
 
 void fuel::look_up() {
   // The play controller's car and camera: opponents have car controllers too.
-  if (auto* play = canvas_handler::instance) {
-    player = play->Player;
-    main_cam = play->MainCamera;
+  if (host) {
+    player = host->player_car();
+    main_cam = host->camera();
   }
 }
 
@@ -59,31 +59,16 @@ void fuel::set_panel_buttons(bool on) {
     if (GameObject* c = Fuel_end_panel->child(k)) c->set_active(on);
 }
 
-void fuel::set_minimap_view(bool on) {
-  if (auto* play = canvas_handler::instance)
-    if (play->minimap)
-      if (GameObject* view = play->minimap->child(1)) view->set_active(on);
-}
-
-bool fuel::panel_up() const {
-  const canvas_handler* play = canvas_handler::instance;
-  if (!play) return false;
-  for (const GameObject* p : {play->mission_Assign_panel, play->M_complete_Panel,
-                              play->M_failed_Panel, play->Pause_Panel})
-    if (p && p->active_self()) return true;
-  return false;
-}
-
 void fuel::Timer_Start() {
   if (!object().active_in_hierarchy()) return;
   // The tank holds while a mission runs: a mission's clock is no place for a refill and its ad.
-  if (canvas_handler::mission_continue) return;
+  if (host && host->tank_holds()) return;
   if (count > 0) {
     --count;
     if (fill_Image) fill_Image->set_fill_amount(fill_Image->fill_amount() - kPerTick);
     return;
   }
-  set_minimap_view(false);
+  if (host) host->show_minimap_view(false);
   cancel_invoke("Timer_Start");
   if (!player) look_up();
   if (CarController* car = car_of(player)) car->engine_stop();
@@ -111,10 +96,10 @@ void fuel::fillfuel() {
 void fuel::OnClickFuelFill() {
   if (main_cam)
     if (auto* source = main_cam->get_component<AudioSource>()) source->play_one_shot(click, 1);
-  set_minimap_view(true);
+  if (host) host->show_minimap_view(true);
   // Under a mission, result or track panel the driving display stays hidden, and a car that a
   // start zone stopped stays stopped until the panel lets it go.
-  const bool covered = panel_up();
+  const bool covered = host && host->driving_display_covered();
   if (game_play && !covered) game_play->set_active(true);
   if (Fuel_end_panel) Fuel_end_panel->set_active(false);
   if (!covered)

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
 #include "platform/vehicle/CarController.h"
 #include "world/FlyCam.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
@@ -29,8 +29,7 @@ void FlyCamSwitch::Toggle() {
 void FlyCamSwitch::hold_car(bool hold) {
   // The movement keys fly the camera, so they must not drive the car it left behind: the car
   // stands on its brakes until the view is back.
-  CarController* car =
-      canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  CarController* car = play ? play->player_controller() : nullptr;
   if (!car) return;
   if (hold) {
     car->set_external_input(kHeld);

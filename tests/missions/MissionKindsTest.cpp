@@ -138,10 +138,14 @@ struct Measured {
 
   explicit Measured(int variant, float gap) {
     canvas_handler::mission_continue = true;
+    // Built as the scene's builder builds it: the host handed over before it comes on.
     GameObject& o = fx.engine().create("measure");
+    o.set_active(false);
     d = &o.add_component<Distance_calculator>();
     d->Mission_no = variant;
     d->opponent = &rival;
+    d->host = &fx.play();
+    o.set_active(true);
     fx.frames(1);
     d->Player = &player;
     rival.set_position({gap, 0, 0});
