@@ -158,8 +158,9 @@ void Distance_calculator::Behave_For_M2() {
     if (CarController* car = opponent_car()) car->set_enabled(false);
     start_calculate = false;
   } else if (distance < 20) {
-    set_bar_fill(bar_fill() + 0.002f);
-    // The display keeps the fill within 0…1; a sum of 0.002 steps lands a hair off 1.
+    // By game time, so a catch takes as long at any frame rate and stands still under a pause.
+    set_bar_fill(bar_fill() + kCatchPerSecond * static_cast<float>(time().delta_time()));
+    // The display keeps the fill within 0…1; a sum of small steps lands a hair off 1.
     if (bar_fill() >= 1 - 1e-4f) {
       Timer* timer = engine().find_object_of_type<Timer>();
       const int stars = catch_stars(timer ? timer->CountDown : 0);

@@ -15,6 +15,8 @@ class MissionHost;
 class Distance_calculator : public Component {
  public:
   static float max_distance;
+  // The catch bar fills this much a second while close: 0.002 a frame at 60 Hz, 500 frames.
+  static constexpr float kCatchPerSecond = 0.12f;
 
   float distance = 0;
   MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/FakeMissionHost.h"
 #include "support/MissionFixture.h"
 
 namespace dravoline {
@@ -178,6 +179,70 @@ TEST(DistanceMissions, TheCatchBarFillsInFiveHundredCloseFramesAndTheLimitsAreSt
     EXPECT_TRUE(m.fx.play().M_failed_Panel->active_self());
     EXPECT_FALSE(m.rival.active_self());
   }
+}
+
+// The catch rule on a bare engine: the player's marker close behind the rival's, the play
+// controller a fake.
+struct Catch {
+  Engine e;
+  test::FakeMissionHost host{e};
+  GameObject& player = e.create("player_marker");
+  GameObject& rival = e.create("rival_marker");
+  Distance_calculator* d = nullptr;
+
+  Catch() {
+    GameObject& o = e.create("measure");
+    o.set_active(false);
+    d = &o.add_component<Distance_calculator>();
+    d->Mission_no = 2;
+    d->opponent = &rival;
+    d->host = &host;
+    host.car = &player;
+    o.set_active(true);
+    rival.set_position({10, 0, 0});
+    d->start_calculate = true;
+  }
+  // Game seconds from the first close frame to the completion, at one frame length.
+  double seconds_to_catch(double frame) {
+    double t = 0;
+    while (host.completions.empty() && t < 30) {
+      e.frame(frame);
+      t += frame * e.time().time_scale();
+    }
+    return t;
+  }
+};
+
+TEST(DistanceMissions, TheCatchBarFillsByGameTimeAndNotWhilePaused) {
+  struct Case {
+    double frame;  // s of real time a frame
+    double time_scale;
+    float after_one_second;  // of real time
+  };
+  const Case cases[] = {
+      {1.0 / 60, 1, 0.12f},   {1.0 / 30, 1, 0.12f}, {1.0 / 144, 1, 0.12f},
+      {1.0 / 60, 0.5, 0.06f}, {1.0 / 60, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Catch k;
+    k.e.time().set_time_scale(c.time_scale);
+    for (int i = 0; i < static_cast<int>(std::lround(1 / c.frame)); ++i) k.e.frame(c.frame);
+    EXPECT_NEAR(k.host.bar_fill(), c.after_one_second, 0.003f)
+        << "at " << 1 / c.frame << " frames a second, time scale " << c.time_scale;
+  }
+  // A whole catch is the design's 500 frames of 60 Hz, at 30 frames a second as well.
+  for (const double frame : {1.0 / 60, 1.0 / 30}) {
+    Catch k;
+    EXPECT_NEAR(k.seconds_to_catch(frame), 500.0 / 60, frame + 1e-6) << 1 / frame;
+    EXPECT_EQ(k.host.completions.size(), 1u);
+  }
+  // Under the pause panel a catch neither fills nor pays out.
+  Catch k;
+  k.e.time().set_time_scale(0);
+  for (int i = 0; i < 1200; ++i) k.e.frame(1.0 / 60);
+  EXPECT_EQ(k.host.bar_fill(), 0);
+  EXPECT_TRUE(k.host.completions.empty());
+  EXPECT_TRUE(k.host.cues.empty());
 }
 
 TEST(DistanceMissions, CatchStarsFollowTheSecondsLeft) {
