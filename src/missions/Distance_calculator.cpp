@@ -70,22 +70,36 @@ void Distance_calculator::on_enable() {
   if (opponent) opponent->set_active(true);
   max_distance = 0;
   set_bar_fill(0);
-  // The race cars come to the start and wait there for the trigger.
-  if (Mission_no == 5 && host)
-    for (GameObject* rc : host->race_cars())
-      if (rc) {
-        if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
-        rc->set_active(true);
-      }
+  if (Mission_no == 5) bring_race_cars();
+}
+
+// Switched off, a race car's driver sets it down in its start slot (its reset hook), so a race
+// car that is out of the race waits there, hidden.
+void Distance_calculator::bring_race_cars() {
+  if (!host) return;
+  for (GameObject* rc : host->race_cars()) {
+    if (!rc) continue;
+    if (rc->active_self()) rc->set_active(false);
+    if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
+    rc->set_active(true);
+  }
+}
+
+void Distance_calculator::end_race() {
+  racing_ = false;
+  if (host)
+    for (GameObject* rc : host->race_cars()) {
+      if (!rc) continue;
+      if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
+      rc->set_active(false);
+    }
+  if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
+  mode_before_ = -1;
 }
 
 void Distance_calculator::on_disable() {
-  if (Mission_no == 5 && host) {
-    for (GameObject* rc : host->race_cars())
-      if (rc)
-        if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
-    if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
-    mode_before_ = -1;
+  if (Mission_no == 5) {
+    end_race();
   } else if (Mission_no == 4) {
     if (CarController* car = opponent_car()) car->set_enabled(false);
   }
@@ -125,6 +139,7 @@ void Distance_calculator::on_trigger_enter(Collider& other) {
       if (mode_before_ < 0) mode_before_ = VehicleSettings::of(engine()).handling_mode();
       for (GameObject* rc : host->race_cars())
         if (rc) rc->call("FunPlay");
+      racing_ = true;
       break;
     default:
       break;
@@ -133,6 +148,8 @@ void Distance_calculator::on_trigger_enter(Collider& other) {
 
 void Distance_calculator::update() {
   if (start_calculate) Distance();
+  // However the run ended (a result, the water), the race cars leave with it.
+  if (racing_ && (!host || !host->mission_running())) end_race();
 }
 
 void Distance_calculator::Distance() {

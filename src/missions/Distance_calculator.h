@@ -44,6 +44,10 @@ class Distance_calculator : public Component {
 
  private:
   CarController* opponent_car() const;
+  // The race cars out in their start slots (the environment came on), and away again.
+  void bring_race_cars();
+  void end_race();
+  bool racing_ = false;
   int mode_before_ = -1;  // the race's fun handling ends with it
   void set_bar_fill(float fill);
   float bar_fill() const;

@@ -11,6 +11,7 @@
 #include "missions/checkPoint_course.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "support/FakeMissionHost.h"
 #include "support/MissionFixture.h"
@@ -290,6 +291,51 @@ TEST(DistanceMissions, TheRaceLetsTheRaceCarsGoInFunHandlingUntilItEnds) {
   EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), before);
   for (GameObject* rc : fx.play().RaceCar)
     EXPECT_FALSE(rc->get_component<CarController>()->enabled());
+}
+
+// How far a race car stands from its start slot, on the ground plan.
+float from_slot(const GameObject& race_car) {
+  const Vec3 d = race_car.position() - race_car.get_component<AiDriver>()->start_slot().position;
+  return std::hypot(d.x, d.z);
+}
+
+TEST(DistanceMissions, EveryRaceStartsFromTheSlotsAndTheRaceCarsLeaveWhenItEnds) {
+  enum class End { win, failure, water };
+  for (const auto& [end, name] : {std::pair{End::win, "won"}, std::pair{End::failure, "failed"},
+                                  std::pair{End::water, "in the water"}}) {
+    SCOPED_TRACE(name);
+    MissionFixture fx;
+    canvas_handler& play = fx.play();
+    fx.start_mission(4);
+    for (GameObject* rc : play.RaceCar) EXPECT_LT(from_slot(*rc), 10) << rc->name();
+    fx.seconds(12);
+    for (GameObject* rc : play.RaceCar) EXPECT_GT(from_slot(*rc), 60) << "off round the ring";
+    switch (end) {
+      case End::win:
+        play.Mission_Completed_Fn(2);
+        break;
+      case End::failure:
+        play.Mission_Failed_Fn();
+        break;
+      case End::water:
+        fx.put_car({0, -7, -300});
+        break;
+    }
+    fx.frames(1);
+    // Gone with the race, waiting in their slots for the next one.
+    for (GameObject* rc : play.RaceCar) {
+      EXPECT_FALSE(rc->active_self()) << rc->name();
+      EXPECT_LT(from_slot(*rc), 0.5f) << rc->name();
+    }
+    play.Continue();
+    fx.seconds(3);
+    for (GameObject* rc : play.RaceCar) EXPECT_FALSE(rc->active_self()) << "none in the streets";
+    fx.start_mission(4);
+    for (GameObject* rc : play.RaceCar) {
+      EXPECT_TRUE(rc->active_self()) << rc->name();
+      EXPECT_LT(from_slot(*rc), 10) << rc->name() << " starts the second race from its slot";
+    }
+  }
 }
 
 TEST(DistanceMissions, TheCatchMissionPlaysFromItsZone) {
