@@ -94,8 +94,12 @@ void Timer::Timer_Start() {
     CountDown = temp;
     if (!player) player = host->player_controller();
     if (player) player->engine_stop();
-    host->fail_mission();
-    host->play_cue(MissionHost::Cue::failed);
+    // A failure found elsewhere (the water, a rival lost) was reported and heard there: one
+    // failure, one jingle. The clock reports only its own time-out.
+    if (host->mission_running()) {
+      host->fail_mission();
+      host->play_cue(MissionHost::Cue::failed);
+    }
   } else {
     --CountDown;
   }

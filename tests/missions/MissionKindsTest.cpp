@@ -184,31 +184,25 @@ TEST(DistanceMissions, TheCatchBarFillsInFiveHundredCloseFramesAndTheLimitsAreSt
 
 // The catch rule on a bare engine: the player's marker close behind the rival's, the play
 // controller a fake.
-struct Catch {
-  Engine e;
-  test::FakeMissionHost host{e};
-  GameObject& player = e.create("player_marker");
-  GameObject& rival = e.create("rival_marker");
-  Distance_calculator* d = nullptr;
+struct Catch : test::FakeMissionScene {
+  GameObject& player = engine.create("player_marker");
+  GameObject& rival = engine.create("rival_marker");
+  Distance_calculator& d = hosted<Distance_calculator>("measure");
 
   Catch() {
-    GameObject& o = e.create("measure");
-    o.set_active(false);
-    d = &o.add_component<Distance_calculator>();
-    d->Mission_no = 2;
-    d->opponent = &rival;
-    d->host = &host;
+    d.Mission_no = 2;
+    d.opponent = &rival;
     host.car = &player;
-    o.set_active(true);
+    d.object().set_active(true);
     rival.set_position({10, 0, 0});
-    d->start_calculate = true;
+    d.start_calculate = true;
   }
   // Game seconds from the first close frame to the completion, at one frame length.
   double seconds_to_catch(double frame) {
     double t = 0;
     while (host.completions.empty() && t < 30) {
-      e.frame(frame);
-      t += frame * e.time().time_scale();
+      engine.frame(frame);
+      t += frame * engine.time().time_scale();
     }
     return t;
   }
@@ -226,8 +220,8 @@ TEST(DistanceMissions, TheCatchBarFillsByGameTimeAndNotWhilePaused) {
   };
   for (const Case& c : cases) {
     Catch k;
-    k.e.time().set_time_scale(c.time_scale);
-    for (int i = 0; i < static_cast<int>(std::lround(1 / c.frame)); ++i) k.e.frame(c.frame);
+    k.engine.time().set_time_scale(c.time_scale);
+    k.frames(static_cast<int>(std::lround(1 / c.frame)), c.frame);
     EXPECT_NEAR(k.host.bar_fill(), c.after_one_second, 0.003f)
         << "at " << 1 / c.frame << " frames a second, time scale " << c.time_scale;
   }
@@ -239,8 +233,8 @@ TEST(DistanceMissions, TheCatchBarFillsByGameTimeAndNotWhilePaused) {
   }
   // Under the pause panel a catch neither fills nor pays out.
   Catch k;
-  k.e.time().set_time_scale(0);
-  for (int i = 0; i < 1200; ++i) k.e.frame(1.0 / 60);
+  k.engine.time().set_time_scale(0);
+  k.frames(1200);
   EXPECT_EQ(k.host.bar_fill(), 0);
   EXPECT_TRUE(k.host.completions.empty());
   EXPECT_TRUE(k.host.cues.empty());

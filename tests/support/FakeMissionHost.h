@@ -18,15 +18,17 @@ namespace dravoline::test {
 
 class FakeMissionHost : public MissionHost {
  public:
-  explicit FakeMissionHost(Engine& e)
-      : timer_(display(e, "Timer_text_obj")),
-        target_(display(e, "DistanceTextObj")),
-        progress_(display(e, "MAxDistanceTextObj")),
-        bar_(e.create("bar")),
-        instruction_(e.create("InstructionTextObj")) {
-    bar_.add_component<Image>().set_fill_amount(0);
-    bar_.set_active(false);
-    instruction_.add_component<Text>();
+  // The displays, as the scene builds them (the catch bar empty, all hidden).
+  void make_displays(Engine& e) {
+    timer_ = &display(e, "Timer_text_obj");
+    target_ = &display(e, "DistanceTextObj");
+    progress_ = &display(e, "MAxDistanceTextObj");
+    bar_ = &e.create("bar");
+    bar_->add_component<Image>().set_fill_amount(0);
+    bar_->set_active(false);
+    instruction_ = &e.create("InstructionTextObj");
+    instruction_->add_component<Text>();
+    instruction_->set_active(false);
   }
 
   // The run and the scene, as the test sets them.
@@ -57,7 +59,7 @@ class FakeMissionHost : public MissionHost {
   static std::string line(GameObject* display, std::size_t child) {
     return display->child(child)->get_component<Text>()->text;
   }
-  float bar_fill() const { return bar_.get_component<Image>()->fill_amount(); }
+  float bar_fill() const { return bar_->get_component<Image>()->fill_amount(); }
 
   bool mission_running() const override { return running; }
   bool mission_completed() const override { return completed; }
@@ -90,11 +92,11 @@ class FakeMissionHost : public MissionHost {
   GameObject* player_car() const override { return car; }
   CarController* player_controller() const override { return controller; }
   GameObject* camera() const override { return rig; }
-  GameObject* timer_display() const override { return &timer_; }
-  GameObject* target_display() const override { return &target_; }
-  GameObject* progress_display() const override { return &progress_; }
-  GameObject* catch_bar() const override { return &bar_; }
-  GameObject* instruction_display() const override { return &instruction_; }
+  GameObject* timer_display() const override { return timer_; }
+  GameObject* target_display() const override { return target_; }
+  GameObject* progress_display() const override { return progress_; }
+  GameObject* catch_bar() const override { return bar_; }
+  GameObject* instruction_display() const override { return instruction_; }
   void show_arrow(bool on) override { arrow = on; }
   void find_arrow_target() override {}
   std::span<GameObject* const> race_cars() const override { return race; }
@@ -115,11 +117,33 @@ class FakeMissionHost : public MissionHost {
     return d;
   }
 
-  GameObject& timer_;
-  GameObject& target_;
-  GameObject& progress_;
-  GameObject& bar_;
-  GameObject& instruction_;
+  GameObject* timer_ = nullptr;
+  GameObject* target_ = nullptr;
+  GameObject* progress_ = nullptr;
+  GameObject* bar_ = nullptr;
+  GameObject* instruction_ = nullptr;
+};
+
+// A bare engine with a fake play controller, which outlives the engine's components (they still
+// ask it things as they go).
+struct FakeMissionScene {
+  FakeMissionHost host;
+  Engine engine;
+
+  FakeMissionScene() { host.make_displays(engine); }
+  void frames(int n, double frame = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) engine.frame(frame);
+  }
+  // An object whose component T is created with the host already handed over, as the play
+  // scene's builder hands it.
+  template <class T>
+  T& hosted(const std::string& name) {
+    GameObject& o = engine.create(name);
+    o.set_active(false);
+    T& c = o.add_component<T>();
+    c.host = &host;
+    return c;
+  }
 };
 
 }  // namespace dravoline::test
