@@ -29,6 +29,8 @@ void M3_manager::start() {
 void M3_manager::on_enable() {
   if (max_dist_text) max_dist_text->set_active(true);
   gift_collected = 0;
+  // The display is shared: what the last mission left on it is no count of this run's.
+  set_display_text(max_dist_text, 0, "0");
   set_display_text(max_dist_text, 1, "Gift : ");
   timer = object().root().get_component_in_children<Timer>();
   if (!timer) timer = engine().find_object_of_type<Timer>();

@@ -131,6 +131,22 @@ TEST(GiftMission, TenGiftsWinInFunHandlingAndTheModeComesBack) {
   EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), before);
 }
 
+TEST(GiftMission, TheCountStartsAtZeroWhateverTheDisplayShowedBefore) {
+  // Left by the course's last run, and by the gift mission's own last run.
+  for (const char* before : {"13", "4"}) {
+    test::FakeMissionScene scene;
+    GameObject* progress = scene.host.progress_display();
+    progress->child(0)->get_component<Text>()->text = before;
+    auto& gifts = scene.hosted<M3_manager>("M 6 Environment");
+    gifts.object().set_active(true);
+    EXPECT_TRUE(progress->active_self());
+    EXPECT_EQ(test::FakeMissionHost::line(progress, 0), "0") << before;
+    EXPECT_EQ(test::FakeMissionHost::line(progress, 1), "Gift : ");
+    gifts.Gift_counter();
+    EXPECT_EQ(test::FakeMissionHost::line(progress, 0), "1");
+  }
+}
+
 // The distance rules on two plain markers at exact distances, as if they were the cars.
 struct Measured {
   MissionFixture fx;
