@@ -348,6 +348,16 @@ TEST(DistanceMissions, EveryRaceStartsFromTheSlotsAndTheRaceCarsLeaveWhenItEnds)
   }
 }
 
+TEST(DistanceMissions, TheCatchShowsItsGapAndItsBarButNoDriftPoints) {
+  MissionFixture fx;
+  fx.start_mission(2);
+  canvas_handler& play = fx.play();
+  EXPECT_TRUE(play.DistanceTextObj->active_self());
+  EXPECT_TRUE(play.bar->active_self());
+  EXPECT_FALSE(play.MAxDistanceTextObj->active_self()) << text_of(play.MAxDistanceTextObj, 1);
+  EXPECT_FALSE(play.CalculateDriftForMissionBool);
+}
+
 TEST(DistanceMissions, TheCatchMissionPlaysFromItsZone) {
   MissionFixture fx;
   fx.start_mission(2);
