@@ -47,9 +47,10 @@ class PlayState {
   bool loading = true;  // the start cover of the scene's first 2 s
   PlayOverlay overlay = PlayOverlay::none;
   PlayMove move = PlayMove::none;
-  bool placed = false;  // the move has set the car down; the cover is still up
-  bool ready = false;   // the panel shows its start group
-  bool won = false;     // in result: the completion panel, else the failure panel
+  bool placed = false;    // the move has set the car down; the cover is still up
+  bool cover_up = false;  // the black cover is up (the water's comes a second into its move)
+  bool ready = false;     // the panel shows its start group
+  bool won = false;       // in result: the completion panel, else the failure panel
   // A mission component marked the win a moment before reporting it.
   bool win_marked = false;
   // The mission (0-9) or the track (its zone's number) that the zone claimed or the panel shows.

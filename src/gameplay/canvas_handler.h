@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gameplay/PlayState.h"
+#include "missions/MissionHost.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -29,7 +30,7 @@ class Water_behave;
 class policeSirens;
 struct Template;
 
-class canvas_handler : public Component, public PlayLink {
+class canvas_handler : public Component, public PlayLink, public MissionHost {
  public:
   static canvas_handler* instance;
   static bool Mission_Completed_bool;
@@ -181,18 +182,12 @@ class canvas_handler : public Component, public PlayLink {
   // and no move under way. A zone that takes the car claims the panel, so a second zone entered
   // within its 2 s does nothing, and the zone's delayed panel opens only while the claim holds.
   bool mission_panel_free() const { return state_.zone_may_claim(); }
-  bool claim_mission_panel(int mission);
   bool claim_track_panel(const GameObject& zone, int track);
   // The zone's panel, 2 s after its claim; refused once the claim is gone (a pause respawn).
   void open_claimed_mission_panel(int mission);
   void open_claimed_track_panel(int track);
-  // The tank ran dry (refused, and false, when the tank should have held), and was filled again.
-  bool fuel_ran_out();
-  void fuel_refilled();
   // The "loading advert" cover before an interstitial.
   void set_ad_break(bool on);
-  // A mission component saw the winning pickup; its report follows a moment later.
-  void mark_mission_won();
 
   // Spawn offset beside the start zone of a mission at spawn height (the side rule also serves
   // the respawns, with their own heights).
@@ -205,9 +200,10 @@ class canvas_handler : public Component, public PlayLink {
   std::array<Vec3, 10> spawn_side = classic_sides();
   static std::array<Vec3, 10> classic_sides();
   // Whether a mission counts drift points on the progress display; filled by the scene from the
-  // mission data. A mission whose own count uses that display (gifts, the follow's largest gap)
-  // does not.
-  std::array<bool, 10> counts_drift{false, true, true, true, true, true, true, true, true, false};
+  // mission data. A mission whose own count uses that display (the gifts, the follow's largest gap),
+  // or that has no drift target (the pickups, the catch, the race) does not.
+  std::array<bool, 10> counts_drift{false, true, false, false, true,
+                                    false, true, true,  true,  false};
   // The car is on a drift track (its exit button is up); leaving it by any way ends the track's
   // music, its button and the siren's pause, as the exit does.
   bool on_track() const override;
@@ -233,6 +229,37 @@ class canvas_handler : public Component, public PlayLink {
     return respawn_point_mission(point_name);
   }
   void customization_shown(bool open) override;
+
+  // What the mission components ask of the play controller (see MissionHost; the player's car,
+  // its controller and the respawn sides are PlayLink's answers above). In
+  // canvas_handler_host.cpp.
+  bool mission_running() const override;
+  bool mission_completed() const override;
+  bool mission_failed() const override;
+  void complete_mission(int stars) override;
+  void fail_mission() override;
+  void mark_mission_won() override;
+  float mission_drift_points() const override;
+  void reset_mission_drift_points() override;
+  bool claim_mission_panel(int mission) override;
+  void open_mission_panel(int mission) override;
+  void show_panel_stars(int stars) override;
+  GameObject* camera() const override;
+  GameObject* timer_display() const override;
+  GameObject* target_display() const override;
+  GameObject* progress_display() const override;
+  GameObject* catch_bar() const override;
+  GameObject* instruction_display() const override;
+  void show_arrow(bool on) override;
+  void find_arrow_target() override;
+  std::span<GameObject* const> race_cars() const override;
+  void play_cue(Cue cue) override;
+  bool tank_holds() const override;
+  void fuel_ran_out() override;
+  void fuel_refilled() override;
+  void show_minimap_view(bool on) override;
+  void show_ad_cover(bool on) override { set_ad_break(on); }
+  void water_step(WaterStep step) override;
 
   void on_create() override;
   void start() override;
@@ -260,6 +287,7 @@ class canvas_handler : public Component, public PlayLink {
   bool may_move(PlayPhase to);
   bool move_to(PlayPhase to);
   bool set_overlay(PlayOverlay to);
+  void arm_move(PlayMove why);  // the move's fields, without apply()
   void begin_move(PlayMove why);
   void car_placed();
   void end_move();

@@ -242,8 +242,7 @@ void canvas_handler::Continue() {
   // way to this one instead of moving the car a second time.
   cancel_respawns();
   minimap_wanted_ = true;
-  state_.move = PlayMove::back_from_result;
-  state_.placed = false;
+  arm_move(PlayMove::back_from_result);
   move_to(PlayPhase::roaming);
   invoke<&canvas_handler::respawn_for_restart>(1.5);
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();

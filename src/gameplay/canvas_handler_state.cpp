@@ -58,10 +58,16 @@ bool canvas_handler::set_overlay(PlayOverlay to) {
   return true;
 }
 
-void canvas_handler::begin_move(PlayMove why) {
+void canvas_handler::arm_move(PlayMove why) {
   state_.move = why;
   state_.placed = false;
-  if (why == PlayMove::track_exit) set_follow(false);
+  // The water shows its splash first and raises the cover a second later.
+  state_.cover_up = why != PlayMove::water;
+  if (why == PlayMove::track_exit || why == PlayMove::water) set_follow(false);
+}
+
+void canvas_handler::begin_move(PlayMove why) {
+  arm_move(why);
   apply();
 }
 
@@ -75,15 +81,35 @@ void canvas_handler::car_placed() {
 void canvas_handler::end_move() {
   state_.move = PlayMove::none;
   state_.placed = false;
+  state_.cover_up = false;
   apply();
 }
 
-bool canvas_handler::fuel_ran_out() {
-  return set_overlay(PlayOverlay::fuel_out);
+void canvas_handler::fuel_ran_out() {
+  set_overlay(PlayOverlay::fuel_out);
 }
 
 void canvas_handler::fuel_refilled() {
   if (state_.overlay == PlayOverlay::fuel_out) set_overlay(PlayOverlay::none);
+}
+
+void canvas_handler::water_step(WaterStep step) {
+  switch (step) {
+    case WaterStep::fell:
+      begin_move(PlayMove::water);
+      break;
+    case WaterStep::covered:
+      if (state_.move != PlayMove::water) return;
+      state_.cover_up = true;
+      apply();
+      break;
+    case WaterStep::placed:
+      if (state_.move == PlayMove::water) car_placed();
+      break;
+    case WaterStep::done:
+      if (state_.move == PlayMove::water) end_move();
+      break;
+  }
 }
 
 void canvas_handler::set_ad_break(bool on) {
@@ -118,7 +144,7 @@ void canvas_handler::apply() {
   minimap->set_active(minimap_wanted_ && !tuning_open_ && s.minimap_allowed());
   respawn_for_pausebtn->set_active(s.respawn_offered());
   ExittrackBtn->set_active(s.on_track() && s.move != PlayMove::track_exit);
-  blackScreen->set_active(s.move != PlayMove::none);
+  blackScreen->set_active(s.move != PlayMove::none && s.cover_up);
   if (loading_advert_panel) loading_advert_panel->set_active(s.ad_break);
   engine().time().set_time_scale(s.clock_stopped() ? 0 : 1);
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "gameplay/canvas_handler.h"
 #include "missions/DisplayText.h"
+#include "missions/MissionHost.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "missions/cash.h"
@@ -17,8 +17,7 @@ namespace dravoline {
 int Balls_creatrot::checkPoint_counter = 0;
 
 void Balls_creatrot::on_create() {
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
-  if (Canvas_Handler) CPCounter = Canvas_Handler->MAxDistanceTextObj;
+  if (host) CPCounter = host->progress_display();
 }
 
 void Balls_creatrot::on_enable() {
@@ -34,12 +33,12 @@ void Balls_creatrot::on_enable() {
   Creat_checkpoint();
   if (CPCounter) CPCounter->set_active(true);
   stars = 0;
-  if (Canvas_Handler) Canvas_Handler->activeArrow();
+  if (host) host->show_arrow(true);
 }
 
 void Balls_creatrot::on_disable() {
   if (CPCounter && CPCounter->active_self()) CPCounter->set_active(false);
-  if (Canvas_Handler) Canvas_Handler->DeactiveArrow();
+  if (host) host->show_arrow(false);
 }
 
 void Balls_creatrot::Creat_checkpoint() {
@@ -47,7 +46,7 @@ void Balls_creatrot::Creat_checkpoint() {
     if (!Ball) return;
     std::uniform_real_distribution<float> x(kMinX, kMaxX), z(kMinZ, kMaxZ);
     // Not under the car that has just taken the last one: the next box is one to drive to.
-    const GameObject* car = Canvas_Handler ? Canvas_Handler->Player : nullptr;
+    const GameObject* car = host ? host->player_car() : nullptr;
     float bx = 0, bz = 0;
     for (int tries = 0; tries < 20; ++tries) {
       bx = x(rng_);
@@ -64,10 +63,10 @@ void Balls_creatrot::Creat_checkpoint() {
     Find_target_for_arrow();
   } else if (checkPoint_counter == kBoxes) {
     // Won now: the clock must not fail the mission in the second before the report.
-    if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
+    if (host) host->mark_mission_won();
     m_Comp();
-    if (Canvas_Handler)
-      if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();
+    if (host)
+      if (CarController* car = host->player_controller()) car->engine_stop();
   }
 }
 
@@ -77,20 +76,20 @@ void Balls_creatrot::Stars_for_M16() {
 
 void Balls_creatrot::m_Comp() {
   Stars_for_M16();
-  if (Canvas_Handler) Canvas_Handler->Mission_complete_sound();
-  invoke("Later", 1.0);
+  if (host) host->play_cue(MissionHost::Cue::complete);
+  invoke<&Balls_creatrot::Later>(1.0);
 }
 
 void Balls_creatrot::Later() {
-  if (Canvas_Handler) Canvas_Handler->Mission_Completed_Fn(stars);
+  if (host) host->complete_mission(stars);
 }
 
 void Balls_creatrot::Pickup_Clip_play() {
-  if (Canvas_Handler) Canvas_Handler->Beep_sound();
+  if (host) host->play_cue(MissionHost::Cue::beep);
 }
 
 void Balls_creatrot::Find_target_for_arrow() {
-  if (Canvas_Handler) Canvas_Handler->Find_Arrow_target();
+  if (host) host->find_arrow_target();
 }
 
 std::span<const Operation> Balls_creatrot::operations() const {

@@ -10,8 +10,8 @@
 namespace dravoline {
 
 class GameObject;
+class MissionHost;
 class Timer;
-class canvas_handler;
 struct Template;
 
 class Balls_creatrot : public Component {
@@ -24,7 +24,7 @@ class Balls_creatrot : public Component {
   GameObject* checkpoint = nullptr;
   GameObject* CPCounter = nullptr;
   int stars = 0;
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
 
   // The area boxes are put down in, in this object's space (x, then z).
   static constexpr float kMinX = -36, kMaxX = 14, kMinZ = -60, kMaxZ = -15, kHeight = -0.45f;

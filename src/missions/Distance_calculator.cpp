@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gameplay/canvas_handler.h"
 #include "missions/DisplayText.h"
+#include "missions/MissionHost.h"
 #include "missions/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
 
@@ -57,36 +58,49 @@ float Distance_calculator::bar_fill() const {
 }
 
 void Distance_calculator::on_create() {
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
-  if (!Canvas_Handler) return;
+  if (!host) return;
   // The player's car is the play controller's, never an opponent that also has a controller.
-  Player = Canvas_Handler->Player;
-  distance_text = Canvas_Handler->DistanceTextObj;
-  max_dist_text = Canvas_Handler->MAxDistanceTextObj;
-  Bar = Canvas_Handler->bar;
-  ins_Text = Canvas_Handler->InstructionTextObj;
+  Player = host->player_car();
+  distance_text = host->target_display();
+  max_dist_text = host->progress_display();
+  Bar = host->catch_bar();
+  ins_Text = host->instruction_display();
 }
 
 void Distance_calculator::on_enable() {
   if (opponent) opponent->set_active(true);
   max_distance = 0;
   set_bar_fill(0);
-  // The race cars come to the start and wait there for the trigger.
-  if (Mission_no == 5 && Canvas_Handler)
-    for (GameObject* rc : Canvas_Handler->RaceCar)
-      if (rc) {
-        if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
-        rc->set_active(true);
-      }
+  if (Mission_no == 5) bring_race_cars();
+}
+
+// Switched off, a race car's driver sets it down in its start slot (its reset hook), so a race
+// car that is out of the race waits there, hidden.
+void Distance_calculator::bring_race_cars() {
+  if (!host) return;
+  for (GameObject* rc : host->race_cars()) {
+    if (!rc) continue;
+    if (rc->active_self()) rc->set_active(false);
+    if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
+    rc->set_active(true);
+  }
+}
+
+void Distance_calculator::end_race() {
+  racing_ = false;
+  if (host)
+    for (GameObject* rc : host->race_cars()) {
+      if (!rc) continue;
+      if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
+      rc->set_active(false);
+    }
+  if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
+  mode_before_ = -1;
 }
 
 void Distance_calculator::on_disable() {
-  if (Mission_no == 5 && Canvas_Handler) {
-    for (GameObject* rc : Canvas_Handler->RaceCar)
-      if (rc)
-        if (auto* car = rc->get_component<CarController>()) car->set_enabled(false);
-    if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
-    mode_before_ = -1;
+  if (Mission_no == 5) {
+    end_race();
   } else if (Mission_no == 4) {
     if (CarController* car = opponent_car()) car->set_enabled(false);
   }
@@ -99,10 +113,10 @@ void Distance_calculator::on_disable() {
 }
 
 void Distance_calculator::on_trigger_enter(Collider& other) {
-  if (!is_active_and_enabled() || !other.object().compare_tag("Player_collider")) return;
+  if (!is_active_and_enabled() || !other.object().compare_tag(progress::kPlayerColliderTag)) return;
   // The rules apply to a running mission only.
-  if (!canvas_handler::mission_continue) return;
-  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  if (!host || !host->mission_running()) return;
+  Player = host->player_car();
   switch (Mission_no) {
     case 2:
     case 11:
@@ -120,14 +134,13 @@ void Distance_calculator::on_trigger_enter(Collider& other) {
       if (distance_text) distance_text->set_active(true);
       break;
     case 5:
-      if (Canvas_Handler) {
-        for (GameObject* rc : Canvas_Handler->RaceCar)
-          if (rc)
-            if (auto* car = rc->get_component<CarController>()) car->set_enabled(true);
-        if (mode_before_ < 0) mode_before_ = VehicleSettings::of(engine()).handling_mode();
-        for (GameObject* rc : Canvas_Handler->RaceCar)
-          if (rc) rc->call("FunPlay");
-      }
+      for (GameObject* rc : host->race_cars())
+        if (rc)
+          if (auto* car = rc->get_component<CarController>()) car->set_enabled(true);
+      if (mode_before_ < 0) mode_before_ = VehicleSettings::of(engine()).handling_mode();
+      for (GameObject* rc : host->race_cars())
+        if (rc) rc->call("FunPlay");
+      racing_ = true;
       break;
     default:
       break;
@@ -136,11 +149,13 @@ void Distance_calculator::on_trigger_enter(Collider& other) {
 
 void Distance_calculator::update() {
   if (start_calculate) Distance();
+  // However the run ended (a result, the water), the race cars leave with it.
+  if (racing_ && (!host || !host->mission_running())) end_race();
 }
 
 void Distance_calculator::Distance() {
   // A won or lost run measures no more.
-  if (!canvas_handler::mission_continue || canvas_handler::Mission_Completed_bool) {
+  if (!host || !host->mission_running() || host->mission_completed()) {
     start_calculate = false;
     return;
   }
@@ -156,26 +171,22 @@ void Distance_calculator::Distance() {
 void Distance_calculator::Behave_For_M2() {
   if (distance > 150) {
     opponent->set_active(false);
-    if (Canvas_Handler) {
-      Canvas_Handler->Mission_Failed_Fn();
-      Canvas_Handler->Mission_Failed_sound();
-    }
+    host->fail_mission();
+    host->play_cue(MissionHost::Cue::failed);
     if (CarController* car = opponent_car()) car->set_enabled(false);
     start_calculate = false;
   } else if (distance < 20) {
-    set_bar_fill(bar_fill() + 0.002f);
-    // The display keeps the fill within 0…1; a sum of 0.002 steps lands a hair off 1.
+    // By game time, so a catch takes as long at any frame rate and stands still under a pause.
+    set_bar_fill(bar_fill() + kCatchPerSecond * static_cast<float>(time().delta_time()));
+    // The display keeps the fill within 0…1; a sum of small steps lands a hair off 1.
     if (bar_fill() >= 1 - 1e-4f) {
       Timer* timer = engine().find_object_of_type<Timer>();
       const int stars = catch_stars(timer ? timer->CountDown : 0);
       hide(Bar);
-      if (Canvas_Handler)
-        if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();
+      if (CarController* car = host->player_controller()) car->engine_stop();
       if (CarController* car = opponent_car()) car->set_enabled(false);
-      if (Canvas_Handler) {
-        Canvas_Handler->Mission_Completed_Fn(stars);
-        Canvas_Handler->Mission_complete_sound();
-      }
+      host->complete_mission(stars);
+      host->play_cue(MissionHost::Cue::complete);
       opponent->set_active(false);
       start_calculate = false;
     }
@@ -192,11 +203,9 @@ void Distance_calculator::Behave_M4() {
     set_display_text(max_dist_text, 0, two_digits(max_distance));
   }
   if (distance > 50) {
-    if (Canvas_Handler) {
-      if (CarController* car = Canvas_Handler->player_controller()) car->engine_stop();
-      Canvas_Handler->Mission_Failed_Fn();
-      Canvas_Handler->Mission_Failed_sound();
-    }
+    if (CarController* car = host->player_controller()) car->engine_stop();
+    host->fail_mission();
+    host->play_cue(MissionHost::Cue::failed);
     start_calculate = false;
   }
 }

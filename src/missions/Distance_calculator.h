@@ -10,14 +10,16 @@ namespace dravoline {
 
 class CarController;
 class GameObject;
-class canvas_handler;
+class MissionHost;
 
 class Distance_calculator : public Component {
  public:
   static float max_distance;
+  // The catch bar fills this much a second while close: 0.002 a frame at 60 Hz, 500 frames.
+  static constexpr float kCatchPerSecond = 0.12f;
 
   float distance = 0;
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   int Mission_no = 0;
   GameObject* opponent = nullptr;
   GameObject* Player = nullptr;
@@ -42,6 +44,10 @@ class Distance_calculator : public Component {
 
  private:
   CarController* opponent_car() const;
+  // The race cars out in their start slots (the environment came on), and away again.
+  void bring_race_cars();
+  void end_race();
+  bool racing_ = false;
   int mode_before_ = -1;  // the race's fun handling ends with it
   void set_bar_fill(float fill);
   float bar_fill() const;

@@ -9,8 +9,8 @@
 namespace dravoline {
 
 class GameObject;
+class MissionHost;
 class Timer;
-class canvas_handler;
 
 class Handle_checkPoint : public Component {
  public:
@@ -18,7 +18,7 @@ class Handle_checkPoint : public Component {
 
   std::vector<GameObject*> CheckPoints;
   int temp = 0;
-  canvas_handler* cs = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   GameObject* CP_counter = nullptr;
   int stars = 0;
   Timer* timer = nullptr;
@@ -30,7 +30,6 @@ class Handle_checkPoint : public Component {
   void MC();
   void Active_next();
 
-  void on_create() override;
   void on_enable() override;
   void on_disable() override;
   std::span<const Operation> operations() const override;

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "gameplay/canvas_handler.h"
 #include "missions/DisplayText.h"
+#include "missions/MissionHost.h"
 #include "missions/Mission_handler.h"
 #include "missions/Timer.h"
 #include "missions/gift.h"
@@ -16,32 +16,33 @@
 namespace dravoline {
 
 void M3_manager::on_create() {
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
-  if (Canvas_Handler) max_dist_text = Canvas_Handler->MAxDistanceTextObj;
+  if (host) max_dist_text = host->progress_display();
 }
 
 void M3_manager::start() {
-  if (Canvas_Handler) {
-    Player = Canvas_Handler->Player;
-    MainCamera = Canvas_Handler->MainCamera;
+  if (host) {
+    Player = host->player_car();
+    MainCamera = host->camera();
   }
 }
 
 void M3_manager::on_enable() {
   if (max_dist_text) max_dist_text->set_active(true);
   gift_collected = 0;
+  // The display is shared: what the last mission left on it is no count of this run's.
+  set_display_text(max_dist_text, 0, "0");
   set_display_text(max_dist_text, 1, "Gift : ");
   timer = object().root().get_component_in_children<Timer>();
   if (!timer) timer = engine().find_object_of_type<Timer>();
   // The player's car (never an opponent's) goes into the fun handling for the run.
-  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  if (host) Player = host->player_car();
   mode_before_ = VehicleSettings::of(engine()).handling_mode();
   if (Player) Player->call("FunPlay");
   // Every gift of the route is there again for a new run.
   std::vector<gift*> gifts;
   object().root().get_components_in_children(gifts);
   for (gift* g : gifts) g->object().set_active(true);
-  if (Canvas_Handler) Canvas_Handler->activeArrow();
+  if (host) host->show_arrow(true);
 }
 
 void M3_manager::on_disable() {
@@ -49,19 +50,19 @@ void M3_manager::on_disable() {
   // Back to the handling the player drove in before the mission.
   if (mode_before_ >= 0) VehicleSettings::of(engine()).set_handling_mode(mode_before_);
   mode_before_ = -1;
-  if (Canvas_Handler) Canvas_Handler->DeactiveArrow();
+  if (host) host->show_arrow(false);
 }
 
 void M3_manager::Gift_counter() {
-  if (Canvas_Handler) Canvas_Handler->Beep_sound();
+  if (host) host->play_cue(MissionHost::Cue::beep);
   ++gift_collected;
   set_display_text(max_dist_text, 0, std::to_string(gift_collected));
-  if (Canvas_Handler) Canvas_Handler->Find_Arrow_target();
+  if (host) host->find_arrow_target();
   if (gift_collected == kGifts) MC();
 }
 
 void M3_manager::MC() {
-  if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
+  if (host) host->mark_mission_won();
   if (MainCamera)
     if (auto* follow = MainCamera->get_component<FollowCamera>()) follow->set_enabled(false);
   if (Player)
@@ -69,9 +70,9 @@ void M3_manager::MC() {
       car->throttle_input = 0;
       car->engine_running = false;
     }
-  if (Canvas_Handler) Canvas_Handler->Mission_complete_sound();
+  if (host) host->play_cue(MissionHost::Cue::complete);
   Stars_Got();
-  invoke("m_Comp", 1.0);
+  invoke<&M3_manager::m_Comp>(1.0);
 }
 
 void M3_manager::Stars_Got() {
@@ -79,7 +80,7 @@ void M3_manager::Stars_Got() {
 }
 
 void M3_manager::m_Comp() {
-  if (Canvas_Handler) Canvas_Handler->Mission_Completed_Fn(stars);
+  if (host) host->complete_mission(stars);
 }
 
 std::span<const Operation> M3_manager::operations() const {

@@ -7,14 +7,14 @@
 namespace dravoline {
 
 class GameObject;
+class MissionHost;
 class Timer;
-class canvas_handler;
 
 class M3_manager : public Component {
  public:
   static constexpr int kGifts = 10;
 
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   GameObject* max_dist_text = nullptr;
   int gift_collected = 0;
   int stars = 0;

@@ -2,12 +2,13 @@
 
 #include <array>
 
-#include "gameplay/canvas_handler.h"
+#include "missions/MissionHost.h"
 #include "missions/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
 
@@ -19,15 +20,14 @@ int Mission_handler::stars_for(int seconds_left) {
 }
 
 void Mission_handler::on_create() {
-  camera = engine().find_with_tag("MainCamera");
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
+  if (host) camera = host->camera();
   // The clock of this destination's own environment, else the one running in the scene.
   timer = object().root().get_component_in_children<Timer>();
   if (!timer) timer = engine().find_object_of_type<Timer>();
 }
 
 void Mission_handler::on_enable() {
-  if (mission_no != 1 && Canvas_Handler) Canvas_Handler->DriftAmountForMission = 0;
+  if (mission_no != 1 && host) host->reset_mission_drift_points();
   stars = 0;
   reached_ = false;
 }
@@ -37,22 +37,24 @@ void Mission_handler::Stars_Got() {
 }
 
 void Mission_handler::on_trigger_enter(Collider& other) {
-  if (!is_active_and_enabled() || !other.object().compare_tag("Player_collider")) return;
+  if (!is_active_and_enabled() || !other.object().compare_tag(progress::kPlayerColliderTag)) return;
   // Judged once, and only while the mission runs (a failed run's destination stays quiet).
-  if (reached_ || !canvas_handler::mission_continue || !Canvas_Handler) return;
+  if (reached_ || !host || !host->mission_running()) return;
   reached_ = true;
   if (mission_no != 1) {
-    if (Canvas_Handler->DriftAmountForMission >= TargtDriftAmount) {
-      Canvas_Handler->Mission_complete_sound();
+    if (host->mission_drift_points() >= TargtDriftAmount) {
+      host->play_cue(MissionHost::Cue::complete);
       Stars_Got();
-      invoke("m_Comp", 1.0);
-      if (canvas_handler::instance) canvas_handler::instance->mark_mission_won();
+      invoke<&Mission_handler::m_Comp>(1.0);
+      host->mark_mission_won();
     } else {
-      Canvas_Handler->Mission_Failed_sound();
-      invoke("M_Fail", 1.0);
+      host->play_cue(MissionHost::Cue::failed);
+      invoke<&Mission_handler::M_Fail>(1.0);
     }
   }
-  if (FollowCamera* follow = Canvas_Handler->follow_camera()) follow->set_enabled(false);
+  if (!camera) camera = host->camera();
+  if (camera)
+    if (auto* follow = camera->get_component<FollowCamera>()) follow->set_enabled(false);
   if (auto* car = other.object().root().get_component<CarController>()) {
     car->engine_running = false;
     car->throttle_input = 0;
@@ -60,11 +62,11 @@ void Mission_handler::on_trigger_enter(Collider& other) {
 }
 
 void Mission_handler::m_Comp() {
-  if (Canvas_Handler) Canvas_Handler->Mission_Completed_Fn(stars);
+  if (host) host->complete_mission(stars);
 }
 
 void Mission_handler::M_Fail() {
-  if (Canvas_Handler) Canvas_Handler->Mission_Failed_Fn();
+  if (host) host->fail_mission();
 }
 
 std::span<const Operation> Mission_handler::operations() const {

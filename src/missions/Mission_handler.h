@@ -8,13 +8,13 @@
 namespace dravoline {
 
 class GameObject;
+class MissionHost;
 class Timer;
-class canvas_handler;
 
 class Mission_handler : public Component {
  public:
-  GameObject* camera = nullptr;
-  canvas_handler* Canvas_Handler = nullptr;
+  GameObject* camera = nullptr;  // the camera rig, whose follow stops at the destination
+  MissionHost* host = nullptr;   // the play controller, handed over by the play scene's builder
   Timer* timer = nullptr;
   int stars = 0;
   int mission_no = 0;

@@ -3,22 +3,15 @@
 #include <array>
 #include <cstdio>
 
-#include "gameplay/canvas_handler.h"
 #include "missions/DisplayText.h"
+#include "missions/MissionHost.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
-
-namespace {
-// The play controller's car: opponents carry car controllers too.
-CarController* find_player(Engine& e) {
-  auto* play = e.find_object_of_type<canvas_handler>();
-  return play ? play->player_controller() : nullptr;
-}
-}  // namespace
 
 std::string Timer::clock_text(int seconds) {
   const int m = seconds / 60;
@@ -38,13 +31,13 @@ void Timer::set_time_text(const std::string& text) {
 
 void Timer::on_create() {
   temp = CountDown;
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
-  if (Canvas_Handler) Timer_text = Canvas_Handler->Timer_text_obj;
+  if (host) Timer_text = host->timer_display();
 }
 
 void Timer::start() {
   if (BoxCollider* b = box()) b->set_enabled(true);
-  player = find_player(engine());
+  // The play controller's car: opponents carry car controllers too.
+  if (host) player = host->player_controller();
 }
 
 void Timer::on_enable() {
@@ -57,15 +50,14 @@ void Timer::on_enable() {
 
 void Timer::on_disable() {
   if (Timer_text && Timer_text->active_self()) Timer_text->set_active(false);
-  cancel_invoke("Timer_Start");
+  cancel_invoke<&Timer::Timer_Start>();
   once = false;
-  if (Canvas_Handler && Canvas_Handler->DistanceTextObj)
-    Canvas_Handler->DistanceTextObj->set_active(false);
+  if (GameObject* target = host ? host->target_display() : nullptr) target->set_active(false);
 }
 
 void Timer::AssignTarget() {
-  if (!Canvas_Handler || !Canvas_Handler->DistanceTextObj) return;
-  GameObject* display = Canvas_Handler->DistanceTextObj;
+  GameObject* display = host ? host->target_display() : nullptr;
+  if (!display) return;
   display->set_active(true);
   const std::string& root = object().root().name();
   for (const Target& t : targets)
@@ -79,7 +71,7 @@ void Timer::AssignTarget() {
 void Timer::on_trigger_enter(Collider& other) {
   BoxCollider* b = box();
   if (!is_active_and_enabled() || !b || !b->enabled()) return;
-  if (!other.object().compare_tag("Player_collider")) return;
+  if (!other.object().compare_tag(progress::kPlayerColliderTag)) return;
   if (Timer_text) Timer_text->set_active(true);
   Time_Count();
   b->set_enabled(false);
@@ -87,24 +79,27 @@ void Timer::on_trigger_enter(Collider& other) {
 
 void Timer::Time_Count() {
   if (once) return;
-  invoke_repeating("Timer_Start", 1.0, 1.0);
+  invoke_repeating<&Timer::Timer_Start>(1.0, 1.0);
   once = true;
 }
 
 void Timer::Timer_Start() {
+  if (!host) return;  // no mission to time outside the play scene
   // A mission already won stops the clock, even on the tick its time would have run out.
-  if (canvas_handler::Mission_Completed_bool) {
-    cancel_invoke("Timer_Start");
+  if (host->mission_completed()) {
+    cancel_invoke<&Timer::Timer_Start>();
     if (Timer_text) Timer_text->set_active(false);
-  } else if (CountDown <= 0 || canvas_handler::Mission_failed_bool) {
-    cancel_invoke("Timer_Start");
+  } else if (CountDown <= 0 || host->mission_failed()) {
+    cancel_invoke<&Timer::Timer_Start>();
     if (Timer_text) Timer_text->set_active(false);
     CountDown = temp;
-    if (!player) player = find_player(engine());
+    if (!player) player = host->player_controller();
     if (player) player->engine_stop();
-    if (Canvas_Handler) {
-      Canvas_Handler->Mission_Failed_Fn();
-      Canvas_Handler->Mission_Failed_sound();
+    // A failure found elsewhere (the water, a rival lost) was reported and heard there: one
+    // failure, one jingle. The clock reports only its own time-out.
+    if (host->mission_running()) {
+      host->fail_mission();
+      host->play_cue(MissionHost::Cue::failed);
     }
   } else {
     --CountDown;
@@ -113,7 +108,7 @@ void Timer::Timer_Start() {
 }
 
 void Timer::Stop_Timer() {
-  cancel_invoke("Timer_Start");
+  cancel_invoke<&Timer::Timer_Start>();
 }
 
 std::span<const Operation> Timer::operations() const {

@@ -14,7 +14,7 @@ namespace dravoline {
 class BoxCollider;
 class CarController;
 class GameObject;
-class canvas_handler;
+class MissionHost;
 
 class Timer : public Component {
  public:
@@ -26,7 +26,7 @@ class Timer : public Component {
   int CountDown = 60;  // remaining whole seconds; the scene sets the allowance here
   int temp = 0;
   GameObject* Timer_text = nullptr;
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   CarController* player = nullptr;
   bool once = false;
   std::vector<Target> targets;  // filled by the scene from the mission data

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "gameplay/canvas_handler.h"
+#include "missions/MissionHost.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
@@ -12,22 +12,24 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "progress/Tags.h"
 
 namespace dravoline {
 
 void Water_behave::start() {
-  camera = engine().find_with_tag("MainCamera");
-  Canvas_Handler = engine().find_object_of_type<canvas_handler>();
-  // The player's car is the play controller's: opponents have car controllers too.
-  if (Canvas_Handler) {
-    Player = Canvas_Handler->Player;
-    if (!blackScreen) blackScreen = Canvas_Handler->blackScreen;
-  }
+  look_up();
   if (blackScreen) blackScreen->set_active(false);
 }
 
+void Water_behave::look_up() {
+  if (!host) return;
+  camera = host->camera();
+  // The player's car is the play controller's: opponents have car controllers too.
+  Player = host->player_car();
+}
+
 FollowCamera* Water_behave::follow() const {
-  return Canvas_Handler ? Canvas_Handler->follow_camera() : nullptr;
+  return camera ? camera->get_component<FollowCamera>() : nullptr;
 }
 
 void Water_behave::set_follow(bool on) {
@@ -35,11 +37,11 @@ void Water_behave::set_follow(bool on) {
 }
 
 void Water_behave::on_trigger_enter(Collider& other) {
-  if (!other.object().compare_tag("Player_collider")) return;
-  // The camera rig's source plays the game's one-shot sounds.
-  GameObject* rig = follow() ? &follow()->object() : camera;
-  if (rig)
-    if (auto* source = rig->get_component<AudioSource>()) source->play_one_shot(water_sound, 0.7f);
+  if (!other.object().compare_tag(progress::kPlayerColliderTag)) return;
+  look_up();
+  if (camera)
+    if (auto* source = camera->get_component<AudioSource>())
+      source->play_one_shot(water_sound, 0.7f);
   const Vec3 at = other.object().position();
   // A second fall before the first has finished leaves no effect of the first behind.
   destroy_effects();
@@ -47,11 +49,12 @@ void Water_behave::on_trigger_enter(Collider& other) {
   if (split) slpit_obj = &engine().instantiate(*split, at, identity_quat());
   set_follow(false);
   if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
-  invoke("Off_splash", 0.5);
-  invoke("Off_split", 1.0);
-  if (canvas_handler::mission_continue && Canvas_Handler) {
-    Canvas_Handler->Mission_Failed_Fn();
-    Canvas_Handler->Mission_Failed_sound();
+  invoke<&Water_behave::Off_splash>(0.5);
+  invoke<&Water_behave::Off_split>(1.0);
+  if (host) host->water_step(MissionHost::WaterStep::fell);
+  if (host && host->mission_running()) {
+    host->fail_mission();
+    host->play_cue(MissionHost::Cue::failed);
   }
 }
 
@@ -70,12 +73,15 @@ void Water_behave::Off_splash() {
 void Water_behave::Off_split() {
   // Only the effects of this fall: other "Splash" objects of the scene are not ours to remove.
   destroy_effects();
-  if (blackScreen) blackScreen->set_active(true);
-  invoke("ReSpawn", 1.0);
+  if (host)
+    host->water_step(MissionHost::WaterStep::covered);
+  else if (blackScreen)
+    blackScreen->set_active(true);
+  invoke<&Water_behave::ReSpawn>(1.0);
 }
 
 void Water_behave::ReSpawn() {
-  if (Canvas_Handler) Player = Canvas_Handler->Player;
+  look_up();
   if (!Player) return;
   const Vec3 car = Player->position();
   float nearest = std::numeric_limits<float>::max();
@@ -91,9 +97,7 @@ void Water_behave::ReSpawn() {
     }
   }
   if (!chosen) return;
-  adPos = Canvas_Handler ? Canvas_Handler->side_offset(
-                               canvas_handler::respawn_point_mission(chosen->name()), 2)
-                         : Vec3{-10, 2, 0};
+  adPos = host ? host->side_offset(host->respawn_mission(chosen->name()), 2) : Vec3{-10, 2, 0};
   const Vec3 to = chosen->position() + adPos;
   const Quat facing = look_rotation(glm::normalize(chosen->position() - to));
   if (auto* body = Player->get_component<Rigidbody>())
@@ -103,27 +107,34 @@ void Water_behave::ReSpawn() {
     Player->set_rotation(facing);
   }
   if (FollowCamera* f = follow()) f->snap();
-  invoke("blackscreenoff", 2.0);
+  invoke<&Water_behave::blackscreenoff>(2.0);
   set_follow(true);
+  if (host) host->water_step(MissionHost::WaterStep::placed);
 }
 
 void Water_behave::blackscreenoff() {
+  // The play decides whether the car may drive again: under a result panel it may not.
+  if (host) {
+    host->water_step(MissionHost::WaterStep::done);
+    return;
+  }
   if (blackScreen) blackScreen->set_active(false);
   if (Player)
     if (auto* car = Player->get_component<CarController>()) car->engine_start();
 }
 
 void Water_behave::SweepEffects() {
-  for (GameObject* o : engine().find_all_with_tag("SplitSplash")) engine().destroy(*o);
+  for (GameObject* o : engine().find_all_with_tag(progress::kSplitSplashTag)) engine().destroy(*o);
 }
 
 void Water_behave::cancel_respawn() {
-  if (!is_invoking("Off_split") && !is_invoking("ReSpawn") && !is_invoking("blackscreenoff"))
+  if (!is_invoking<&Water_behave::Off_split>() && !is_invoking<&Water_behave::ReSpawn>() &&
+      !is_invoking<&Water_behave::blackscreenoff>())
     return;
-  cancel_invoke("Off_splash");
-  cancel_invoke("Off_split");
-  cancel_invoke("ReSpawn");
-  cancel_invoke("blackscreenoff");
+  cancel_invoke<&Water_behave::Off_splash>();
+  cancel_invoke<&Water_behave::Off_split>();
+  cancel_invoke<&Water_behave::ReSpawn>();
+  cancel_invoke<&Water_behave::blackscreenoff>();
   destroy_effects();
   set_follow(true);
 }

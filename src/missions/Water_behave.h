@@ -15,7 +15,7 @@ namespace dravoline {
 
 class FollowCamera;
 class GameObject;
-class canvas_handler;
+class MissionHost;
 struct Template;
 
 class Water_behave : public Component {
@@ -25,12 +25,12 @@ class Water_behave : public Component {
   GameObject* blackScreen = nullptr;
   GameObject* splash_obj = nullptr;
   GameObject* slpit_obj = nullptr;
-  GameObject* camera = nullptr;
+  GameObject* camera = nullptr;  // the camera rig: its source plays the splash, it follows the car
   GameObject* Player = nullptr;
   ClipRef water_sound;
   std::vector<GameObject*> Respawn_Objects;
   std::array<float, 10> Dist{};
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   Vec3 adPos{0, 0, 0};
 
   void Off_splash();
@@ -47,6 +47,8 @@ class Water_behave : public Component {
   std::span<const Operation> operations() const override;
 
  private:
+  // The camera rig and the car, from the host (the rig is known once the controller has started).
+  void look_up();
   FollowCamera* follow() const;
   void set_follow(bool on);
   void destroy_effects();

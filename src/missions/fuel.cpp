@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ads/AdmobManager.h"
-#include "gameplay/canvas_handler.h"
+#include "missions/MissionHost.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -24,15 +24,15 @@ void fuel::on_create() {
 }
 
 void fuel::start() {
-  invoke("look_up", 1.0);
+  invoke<&fuel::look_up>(1.0);
   Fill_fuel_start = false;
 }
 
 void fuel::look_up() {
   // The play controller's car and camera: opponents have car controllers too.
-  if (auto* play = canvas_handler::instance) {
-    player = play->Player;
-    main_cam = play->MainCamera;
+  if (host) {
+    player = host->player_car();
+    main_cam = host->camera();
   }
 }
 
@@ -41,13 +41,13 @@ void fuel::on_enable() {
   count = kFullTank;
   if (fill_Image) fill_Image->set_fill_amount(1);
   if (fuel_bar) fuel_bar->set_active(true);
-  cancel_invoke("Timer_Start");
-  invoke_repeating("Timer_Start", 1.0, 1.0);
+  cancel_invoke<&fuel::Timer_Start>();
+  invoke_repeating<&fuel::Timer_Start>(1.0, 1.0);
   Load_admob();
 }
 
 void fuel::on_disable() {
-  cancel_invoke("Timer_Start");
+  cancel_invoke<&fuel::Timer_Start>();
   count = kFullTank;
   if (fill_Image) fill_Image->set_fill_amount(1);
   if (fuel_bar && fuel_bar->active_self()) fuel_bar->set_active(false);
@@ -59,15 +59,9 @@ void fuel::set_panel_buttons(bool on) {
     if (GameObject* c = Fuel_end_panel->child(k)) c->set_active(on);
 }
 
-void fuel::set_minimap_view(bool on) {
-  if (auto* play = canvas_handler::instance)
-    if (play->minimap)
-      if (GameObject* view = play->minimap->child(1)) view->set_active(on);
-}
-
 void fuel::set_ad_cover(bool on) {
-  if (auto* play = canvas_handler::instance)
-    play->set_ad_break(on);
+  if (host)
+    host->show_ad_cover(on);
   else if (loading_advert_panel)
     loading_advert_panel->set_active(on);
 }
@@ -76,19 +70,18 @@ void fuel::Timer_Start() {
   if (!object().active_in_hierarchy()) return;
   // The tank runs only while the player drives freely: a mission's clock, its start, its result
   // or a pause is no place for a refill and its ad.
-  canvas_handler* play = canvas_handler::instance;
-  if (play && !play->state().tank_runs()) return;
+  if (host && host->tank_holds()) return;
   if (count > 0) {
     --count;
     if (fill_Image) fill_Image->set_fill_amount(fill_Image->fill_amount() - kPerTick);
     return;
   }
-  set_minimap_view(false);
-  cancel_invoke("Timer_Start");
+  if (host) host->show_minimap_view(false);
+  cancel_invoke<&fuel::Timer_Start>();
   if (!player) look_up();
   if (CarController* car = car_of(player)) car->engine_stop();
-  if (play)
-    play->fuel_ran_out();
+  if (host)
+    host->fuel_ran_out();
   else if (game_play)
     game_play->set_active(false);
   if (Fuel_end_panel) Fuel_end_panel->set_active(true);
@@ -114,18 +107,18 @@ void fuel::fillfuel() {
 void fuel::OnClickFuelFill() {
   if (main_cam)
     if (auto* source = main_cam->get_component<AudioSource>()) source->play_one_shot(click, 1);
-  set_minimap_view(true);
+  if (host) host->show_minimap_view(true);
   if (Fuel_end_panel) Fuel_end_panel->set_active(false);
-  // The play controller brings back the driving display and the engine as its state allows.
-  if (auto* play = canvas_handler::instance) {
-    play->fuel_refilled();
+  // The host brings the driving display and the engine back as far as the play allows.
+  if (host) {
+    host->fuel_refilled();
   } else {
     if (game_play) game_play->set_active(true);
     if (CarController* car = car_of(player)) car->engine_start();
   }
   count = kFullTank;
-  cancel_invoke("Timer_Start");
-  invoke_repeating("Timer_Start", 1.0, 1.0);
+  cancel_invoke<&fuel::Timer_Start>();
+  invoke_repeating<&fuel::Timer_Start>(1.0, 1.0);
   show_admob();
   if (auto* vrel = Vrel_Manager::Instance) vrel->ResetMainBanners();
 }

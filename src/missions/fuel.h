@@ -10,6 +10,7 @@ namespace dravoline {
 
 class GameObject;
 class Image;
+class MissionHost;
 
 class fuel : public Component {
  public:
@@ -26,6 +27,7 @@ class fuel : public Component {
   GameObject* player = nullptr;
   GameObject* main_cam = nullptr;
   ClipRef click;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
   bool Fill_fuel_start = false;
 
   void Timer_Start();
@@ -45,8 +47,6 @@ class fuel : public Component {
 
  private:
   void set_panel_buttons(bool on);
-  void set_minimap_view(bool on);
-  // A mission, result or track panel is up over the driving display.
   void set_ad_cover(bool on);
 };
 

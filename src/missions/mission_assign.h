@@ -6,17 +6,16 @@
 
 namespace dravoline {
 
-class canvas_handler;
+class MissionHost;
 
 class mission_assign : public Component {
  public:
   int mission_Assign_no = 0;
-  canvas_handler* Canvas_Handler = nullptr;
+  MissionHost* host = nullptr;  // the play controller, handed over by the play scene's builder
 
   void Active_Panel();
   void Star_Got();
 
-  void start() override;
   void on_trigger_enter(Collider& other) override;
   std::span<const Operation> operations() const override;
 };

@@ -329,6 +329,7 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   tank.fill_Image = &fill;
   tank.fill_img_on_panel = &panel_gauge;
   tank.click = ctl.btn_click;
+  tank.host = &ctl;
 
   GameObject& exit_track =
       ui_button(hud, "ExittrackBtn", "Exit track", {{1, 0.5f}, {-110, -120}, {180, 64}}, ctl_obj,
@@ -395,6 +396,7 @@ void build_camera(Engine& e, canvas_handler& ctl) {
   auto& sw = rig.add_component<FlyCamSwitch>();
   sw.free_camera = &fly;
   sw.follow_camera = &cam;
+  sw.play = &ctl;
 }
 
 void build_minimap(Engine& e, canvas_handler& ctl) {

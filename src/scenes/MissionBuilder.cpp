@@ -42,16 +42,17 @@ constexpr Vec4 kChaseBox{1.0f, 0.8f, 0.1f, 1};
 constexpr Vec4 kSpray{0.85f, 0.93f, 1.0f, 0.8f};
 
 void build_timer(GameObject& env, const MissionData& m, const Vec3& begins,
-                 const std::vector<Timer::Target>& targets) {
+                 const std::vector<Timer::Target>& targets, MissionHost& host) {
   GameObject& o = ground_trigger(env, "Timer", begins, m.timer->box_size);
   o.set_tag(progress::kTimerTag);
   auto& timer = o.add_component<Timer>();
   timer.CountDown = m.timer->allowance;
   timer.targets = targets;
+  timer.host = &host;
 }
 
 // The destination: a pad with a tall beacon that can be seen over the roofs.
-void build_destination(GameObject& env, const MissionData& m) {
+void build_destination(GameObject& env, const MissionData& m, MissionHost& host) {
   const MissionDestination& d = *m.destination;
   GameObject& o = ground_trigger(env, "Mission_handler", d.position, d.size);
   mesh_part(o, "pad", {0, 0.06f, 0}, MeshShape::cylinder, {d.size.x, 0.1f, d.size.z}, kDestination,
@@ -61,11 +62,13 @@ void build_destination(GameObject& env, const MissionData& m) {
   // The number 1 marks the stop-point form; it has no other meaning.
   handler.mission_no = d.stop_only ? 1 : 0;
   handler.TargtDriftAmount = static_cast<float>(m.target);
+  handler.host = &host;
 }
 
 // A checkpoint: a gate across the street, turned to face the way to the next one.
-void build_checkpoints(GameObject& env, const MissionData& m) {
+void build_checkpoints(GameObject& env, const MissionData& m, MissionHost& host) {
   auto& course = env.add_component<Handle_checkPoint>();
+  course.host = &host;
   for (std::size_t k = 0; k < m.checkpoints.size(); ++k) {
     const Vec3 at = m.checkpoints[k];
     const Vec3 next = m.checkpoints[k + 1 < m.checkpoints.size() ? k + 1 : k - 1];
@@ -88,8 +91,8 @@ void build_checkpoints(GameObject& env, const MissionData& m) {
   }
 }
 
-void build_gifts(GameObject& env, const MissionData& m) {
-  env.add_component<M3_manager>();
+void build_gifts(GameObject& env, const MissionData& m, MissionHost& host) {
+  env.add_component<M3_manager>().host = &host;
   for (std::size_t k = 0; k < m.gifts.size(); ++k) {
     GameObject& g = ground_trigger(env, "gift" + std::to_string(k), m.gifts[k], {6, 4, 6});
     g.set_tag(progress::kLookAtTargetTag);
@@ -178,18 +181,21 @@ GameObject& build_opponent(GameObject& env, const MissionOpponent& o) {
   return car;
 }
 
-void build_distance(GameObject& env, const MissionData& m, const Vec3& begins,
-                    GameObject* opponent) {
+void build_distance(GameObject& env, const MissionData& m, const Vec3& begins, GameObject* opponent,
+                    MissionHost& host) {
   GameObject& o = ground_trigger(env, "Distance_calculator", begins, m.distance->size);
   auto& d = o.add_component<Distance_calculator>();
   d.Mission_no = m.distance->variant;
   d.opponent = opponent;
+  d.host = &host;
 }
 
 }  // namespace
 
 void build_missions(const MissionSet& missions, const CityLayout&, const CityObjects& city,
                     canvas_handler& ctl) {
+  // Every mission component reaches the play controller through its host.
+  MissionHost& host = ctl;
   std::vector<Timer::Target> targets;
   for (std::size_t i = 0; i < missions.size(); ++i)
     targets.push_back({city.environments[i]->name(), std::to_string(missions[i].target),
@@ -202,7 +208,9 @@ void build_missions(const MissionSet& missions, const CityLayout&, const CityObj
     ctl.counts_drift[i] = m.counts_drift;
     ctl.Mission_description_string.push_back(m.description);
     GameObject& zone = *city.zones[i];
-    zone.add_component<mission_assign>().mission_Assign_no = n;
+    auto& assign = zone.add_component<mission_assign>();
+    assign.mission_Assign_no = n;
+    assign.host = &host;
     // A mission with nothing to judge it has no start zone to drive into.
     zone.set_active(m.playable());
 
@@ -213,14 +221,18 @@ void build_missions(const MissionSet& missions, const CityLayout&, const CityObj
       const int t = m.timer->begins_at;
       const Vec3 begins =
           t == 0 ? zone.position() : city.track_starts[static_cast<std::size_t>(t - 1)]->position();
-      build_timer(env, m, begins, targets);
+      build_timer(env, m, begins, targets, host);
       GameObject* opponent = m.opponent ? &build_opponent(env, *m.opponent) : nullptr;
-      if (m.distance) build_distance(env, m, begins, opponent);
+      if (m.distance) build_distance(env, m, begins, opponent, host);
     }
-    if (m.destination) build_destination(env, m);
-    if (!m.checkpoints.empty()) build_checkpoints(env, m);
-    if (!m.gifts.empty()) build_gifts(env, m);
-    if (m.chase_area) env.add_component<Balls_creatrot>().Ball = &chase_box();
+    if (m.destination) build_destination(env, m, host);
+    if (!m.checkpoints.empty()) build_checkpoints(env, m, host);
+    if (!m.gifts.empty()) build_gifts(env, m, host);
+    if (m.chase_area) {
+      auto& boxes = env.add_component<Balls_creatrot>();
+      boxes.Ball = &chase_box();
+      boxes.host = &host;
+    }
 
     // Respawn points stand at the zones; the car is set down beside them.
     GameObject& p = *city.respawns[i];
@@ -234,6 +246,7 @@ void build_missions(const MissionSet& missions, const CityLayout&, const CityObj
     water.split = &splash_ring();
     water.water_sound = make_clip("splash", 0.8);
     water.blackScreen = ctl.blackScreen;
+    water.host = &host;
   }
 }
 

@@ -2,10 +2,11 @@
 
 #include <array>
 
-#include "gameplay/canvas_handler.h"
 #include "platform/core/Engine.h"
 #include "platform/vehicle/CarController.h"
+#include "progress/Tags.h"
 #include "world/FlyCam.h"
+#include "world/PlayLink.h"
 
 namespace dravoline {
 
@@ -21,16 +22,15 @@ void FlyCamSwitch::Toggle() {
     }
   }
   free_camera->set_active(to_free);
-  free_camera->set_tag(to_free ? "MainCamera" : "Untagged");
-  follow_camera->set_tag(to_free ? "Untagged" : "MainCamera");
+  free_camera->set_tag(to_free ? progress::kMainCameraTag : progress::kUntagged);
+  follow_camera->set_tag(to_free ? progress::kUntagged : progress::kMainCameraTag);
   hold_car(to_free);
 }
 
 void FlyCamSwitch::hold_car(bool hold) {
   // The movement keys fly the camera, so they must not drive the car it left behind: the car
   // stands on its brakes until the view is back.
-  CarController* car =
-      canvas_handler::instance ? canvas_handler::instance->player_controller() : nullptr;
+  CarController* car = play ? play->player_controller() : nullptr;
   if (!car) return;
   if (hold) {
     car->set_external_input(kHeld);

@@ -7,6 +7,7 @@ namespace dravoline {
 
 class CarController;
 class GameObject;
+class PlayLink;
 
 // Switches the view between the follow camera and the free-flying camera with a key ("f"). The
 // camera in use carries the "MainCamera" tag, which the renderer draws from. While the free
@@ -16,6 +17,8 @@ class FlyCamSwitch : public Component {
   GameObject* free_camera = nullptr;
   GameObject* follow_camera = nullptr;
   const char* key = "f";
+  // The play controller, wired by the play scene's builder; null elsewhere (no car to hold).
+  PlayLink* play = nullptr;
 
   void Toggle();
   void update() override;

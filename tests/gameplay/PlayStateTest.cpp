@@ -159,6 +159,31 @@ TEST(PlayState, NoCarIsDrivableUnderAResultAndNoDrivingDisplayComesBackOverIt) {
   EXPECT_EQ(panels_up(play), 1);
 }
 
+TEST(PlayState, AfterTheWatersRespawnDuringAMissionTheCarWaitsUnderTheFailurePanel) {
+  MissionFixture fx;
+  canvas_handler& play = fx.play();
+  fx.start_mission(1);
+  fx.put_car({0, -7, -300});  // the harbour
+  fx.seconds(1.5);
+  EXPECT_TRUE(play.blackScreen->active_self());
+  fx.seconds(4);  // set down beside a start zone, the cover gone
+  EXPECT_FALSE(play.blackScreen->active_self());
+  EXPECT_TRUE(play.M_failed_Panel->active_self());
+  EXPECT_FALSE(play.GamePlay->active_self());
+  EXPECT_FALSE(fx.car().engine_running);
+  EXPECT_FALSE(fx.car().engine_starting());
+  EXPECT_TRUE(following(fx));
+  // In free roam the water's respawn gives the car back.
+  play.Continue();
+  fx.seconds(3);
+  ASSERT_TRUE(fx.car().engine_running);
+  fx.put_car({0, -7, -300});
+  fx.seconds(5.5);
+  EXPECT_FALSE(play.blackScreen->active_self());
+  EXPECT_TRUE(fx.car().engine_running);
+  EXPECT_TRUE(play.GamePlay->active_self());
+}
+
 TEST(PlayState, TheBackKeyOnTheQuitPanelOpenedFromThePauseGoesBackToThePause) {
   MissionFixture fx;
   canvas_handler& play = fx.play();

@@ -4,6 +4,7 @@
 
 #include "missions/Water_behave.h"
 #include "missions/fuel.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/Image.h"
 #include "support/MissionFixture.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 using test::MissionFixture;
 using test::PlayFixture;
+using test::text_of;
 
 fuel& tank_of(PlayFixture& fx) {
   return *fx.engine().find_object_of_type<fuel>();
@@ -127,6 +129,21 @@ TEST(Water, AFallDuringAMissionFailsIt) {
   fx.put_car({0, -7, -300});
   EXPECT_TRUE(fx.play().M_failed_Panel->active_self());
   EXPECT_EQ(fx.pref("LastMissionplayed", -1), 1);
+}
+
+TEST(Water, AFallFailsTheMissionWithOneJingleThoughItsClockTicksOn) {
+  MissionFixture fx;
+  fx.start_mission(1);
+  fx.seconds(1.5);
+  ASSERT_NE(text_of(fx.play().Timer_text_obj, 0), "00") << "the clock runs";
+  fx.engine().audio().take_recent();
+  fx.put_car({0, -7, -300});
+  fx.seconds(3);  // the clock's next tick finds the failure
+  int jingles = 0;
+  for (const PlayRecord& r : fx.engine().audio().take_recent())
+    jingles += r.clip == "mission_failed";
+  EXPECT_EQ(jingles, 1);
+  EXPECT_TRUE(fx.play().M_failed_Panel->active_self());
 }
 
 TEST(Water, EqualDistancesGoToTheEarlierPoint) {

@@ -11,7 +11,9 @@
 #include "missions/checkPoint_course.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/AiDriver.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "support/FakeMissionHost.h"
 #include "support/MissionFixture.h"
 
 namespace dravoline {
@@ -129,6 +131,22 @@ TEST(GiftMission, TenGiftsWinInFunHandlingAndTheModeComesBack) {
   EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), before);
 }
 
+TEST(GiftMission, TheCountStartsAtZeroWhateverTheDisplayShowedBefore) {
+  // Left by the course's last run, and by the gift mission's own last run.
+  for (const char* before : {"13", "4"}) {
+    test::FakeMissionScene scene;
+    GameObject* progress = scene.host.progress_display();
+    progress->child(0)->get_component<Text>()->text = before;
+    auto& gifts = scene.hosted<M3_manager>("M 6 Environment");
+    gifts.object().set_active(true);
+    EXPECT_TRUE(progress->active_self());
+    EXPECT_EQ(test::FakeMissionHost::line(progress, 0), "0") << before;
+    EXPECT_EQ(test::FakeMissionHost::line(progress, 1), "Gift : ");
+    gifts.Gift_counter();
+    EXPECT_EQ(test::FakeMissionHost::line(progress, 0), "1");
+  }
+}
+
 // The distance rules on two plain markers at exact distances, as if they were the cars.
 struct Measured {
   MissionFixture fx;
@@ -138,10 +156,14 @@ struct Measured {
 
   explicit Measured(int variant, float gap) {
     fx.begin_mission(variant == 4 ? 3 : 2);  // the follow, else the catch
+    // Built as the scene's builder builds it: the host handed over before it comes on.
     GameObject& o = fx.engine().create("measure");
+    o.set_active(false);
     d = &o.add_component<Distance_calculator>();
     d->Mission_no = variant;
     d->opponent = &rival;
+    d->host = &fx.play();
+    o.set_active(true);
     fx.frames(1);
     d->Player = &player;
     rival.set_position({gap, 0, 0});
@@ -173,6 +195,64 @@ TEST(DistanceMissions, TheCatchBarFillsInFiveHundredCloseFramesAndTheLimitsAreSt
     EXPECT_TRUE(m.fx.play().M_failed_Panel->active_self());
     EXPECT_FALSE(m.rival.active_self());
   }
+}
+
+// The catch rule on a bare engine: the player's marker close behind the rival's, the play
+// controller a fake.
+struct Catch : test::FakeMissionScene {
+  GameObject& player = engine.create("player_marker");
+  GameObject& rival = engine.create("rival_marker");
+  Distance_calculator& d = hosted<Distance_calculator>("measure");
+
+  Catch() {
+    d.Mission_no = 2;
+    d.opponent = &rival;
+    host.car = &player;
+    d.object().set_active(true);
+    rival.set_position({10, 0, 0});
+    d.start_calculate = true;
+  }
+  // Game seconds from the first close frame to the completion, at one frame length.
+  double seconds_to_catch(double frame) {
+    double t = 0;
+    while (host.completions.empty() && t < 30) {
+      engine.frame(frame);
+      t += frame * engine.time().time_scale();
+    }
+    return t;
+  }
+};
+
+TEST(DistanceMissions, TheCatchBarFillsByGameTimeAndNotWhilePaused) {
+  struct Case {
+    double frame;  // s of real time a frame
+    double time_scale;
+    float after_one_second;  // of real time
+  };
+  const Case cases[] = {
+      {1.0 / 60, 1, 0.12f},   {1.0 / 30, 1, 0.12f}, {1.0 / 144, 1, 0.12f},
+      {1.0 / 60, 0.5, 0.06f}, {1.0 / 60, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Catch k;
+    k.engine.time().set_time_scale(c.time_scale);
+    k.frames(static_cast<int>(std::lround(1 / c.frame)), c.frame);
+    EXPECT_NEAR(k.host.bar_fill(), c.after_one_second, 0.003f)
+        << "at " << 1 / c.frame << " frames a second, time scale " << c.time_scale;
+  }
+  // A whole catch is the design's 500 frames of 60 Hz, at 30 frames a second as well.
+  for (const double frame : {1.0 / 60, 1.0 / 30}) {
+    Catch k;
+    EXPECT_NEAR(k.seconds_to_catch(frame), 500.0 / 60, frame + 1e-6) << 1 / frame;
+    EXPECT_EQ(k.host.completions.size(), 1u);
+  }
+  // Under the pause panel a catch neither fills nor pays out.
+  Catch k;
+  k.engine.time().set_time_scale(0);
+  k.frames(1200);
+  EXPECT_EQ(k.host.bar_fill(), 0);
+  EXPECT_TRUE(k.host.completions.empty());
+  EXPECT_TRUE(k.host.cues.empty());
 }
 
 TEST(DistanceMissions, CatchStarsFollowTheSecondsLeft) {
@@ -219,6 +299,61 @@ TEST(DistanceMissions, TheRaceLetsTheRaceCarsGoInFunHandlingUntilItEnds) {
   EXPECT_EQ(VehicleSettings::of(fx.engine()).handling_mode(), before);
   for (GameObject* rc : fx.play().RaceCar)
     EXPECT_FALSE(rc->get_component<CarController>()->enabled());
+}
+
+// How far a race car stands from its start slot, on the ground plan.
+float from_slot(const GameObject& race_car) {
+  const Vec3 d = race_car.position() - race_car.get_component<AiDriver>()->start_slot().position;
+  return std::hypot(d.x, d.z);
+}
+
+TEST(DistanceMissions, EveryRaceStartsFromTheSlotsAndTheRaceCarsLeaveWhenItEnds) {
+  enum class End { win, failure, water };
+  for (const auto& [end, name] : {std::pair{End::win, "won"}, std::pair{End::failure, "failed"},
+                                  std::pair{End::water, "in the water"}}) {
+    SCOPED_TRACE(name);
+    MissionFixture fx;
+    canvas_handler& play = fx.play();
+    fx.start_mission(4);
+    for (GameObject* rc : play.RaceCar) EXPECT_LT(from_slot(*rc), 10) << rc->name();
+    fx.seconds(12);
+    for (GameObject* rc : play.RaceCar) EXPECT_GT(from_slot(*rc), 60) << "off round the ring";
+    switch (end) {
+      case End::win:
+        play.Mission_Completed_Fn(2);
+        break;
+      case End::failure:
+        play.Mission_Failed_Fn();
+        break;
+      case End::water:
+        fx.put_car({0, -7, -300});
+        break;
+    }
+    fx.frames(1);
+    // Gone with the race, waiting in their slots for the next one.
+    for (GameObject* rc : play.RaceCar) {
+      EXPECT_FALSE(rc->active_self()) << rc->name();
+      EXPECT_LT(from_slot(*rc), 0.5f) << rc->name();
+    }
+    play.Continue();
+    fx.seconds(3);
+    for (GameObject* rc : play.RaceCar) EXPECT_FALSE(rc->active_self()) << "none in the streets";
+    fx.start_mission(4);
+    for (GameObject* rc : play.RaceCar) {
+      EXPECT_TRUE(rc->active_self()) << rc->name();
+      EXPECT_LT(from_slot(*rc), 10) << rc->name() << " starts the second race from its slot";
+    }
+  }
+}
+
+TEST(DistanceMissions, TheCatchShowsItsGapAndItsBarButNoDriftPoints) {
+  MissionFixture fx;
+  fx.start_mission(2);
+  canvas_handler& play = fx.play();
+  EXPECT_TRUE(play.DistanceTextObj->active_self());
+  EXPECT_TRUE(play.bar->active_self());
+  EXPECT_FALSE(play.MAxDistanceTextObj->active_self()) << text_of(play.MAxDistanceTextObj, 1);
+  EXPECT_FALSE(play.CalculateDriftForMissionBool);
 }
 
 TEST(DistanceMissions, TheCatchMissionPlaysFromItsZone) {
