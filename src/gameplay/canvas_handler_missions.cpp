@@ -73,8 +73,8 @@ void canvas_handler::Mission_Assign_panel(int i) {
   // The stars are the zone's to show; until it does, none from an earlier panel stay up.
   Stars_on_Massign(0);
   cancel_invoke<&canvas_handler::Go_btn_on>();
-  cancel_invoke<
-      &canvas_handler::LaterOn>();  // a track panel's delayed start group belongs to that panel
+  // A track panel's delayed start group belongs to that panel.
+  cancel_invoke<&canvas_handler::LaterOn>();
   invoke<&canvas_handler::Go_btn_on>(6.0);
   if (auto* ads = AdmobManager::instance) ads->ShowBannerAd();
 }
