@@ -65,7 +65,10 @@ std::optional<int> run_windowed(const CommandLine& cl) {
   Game game(game_options(cl, false));
   std::optional<DesktopFrontEnd> front;
   FrontEndOptions fo;
-  fo.render_scale = render_scale(game, false);
+  // The player's options as the game start read them (the settings over the store).
+  fo.render_scale = game.engine().screen().render_scale;
+  fo.vsync = game.engine().screen().vsync;
+  fo.follow_screen = true;
   try {
     front.emplace(game.engine(), fo);
   } catch (const DesktopError& e) {

@@ -12,9 +12,11 @@
 #include "app/SaveNotice.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Assets.h"
+#include "platform/core/KeyBindings.h"
 #include "platform/net/Fetcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
+#include "progress/PlayerOptions.h"
 #include "progress/SceneNames.h"
 #include "scenes/GameScenes.h"
 
@@ -55,6 +57,9 @@ Game::Game(const GameOptions& options)
 
   e.set_prefs(PrefsStore::open(data_dir_ / "prefs.sqlite3", e.log()));
   e.set_data_dir(data_dir_);
+  // The player's options act from the first frame: the settings over the store.
+  load_key_bindings(e.prefs(), e.add_system<KeyBindings>());
+  PlayerOptions::load(e.prefs(), e.settings()).apply(e);
   // Draws that a player's starts should not share (the backscreen shuffle) take the run's seed:
   // fresh in the window, fixed headless (runner, tests, screenshots, bench), so those repeat.
   if (!options.headless) e.set_run_seed(fresh_seed());

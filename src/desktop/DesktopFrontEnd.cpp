@@ -17,6 +17,7 @@
 #include "desktop/UrlLauncher.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyBindings.h"
 
 namespace dravoline {
 
@@ -66,8 +67,8 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     if (!window_) throw DesktopError(std::string("no window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw DesktopError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
-    vsync_ = !options_.offscreen && options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    set_vsync(options_.vsync);
+    scale_asked_ = options_.render_scale;
 
     if (options_.offscreen) {
       width_ = options_.width;
@@ -100,7 +101,7 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     throw DesktopError(e.what());
   }
 
-  input_ = std::make_unique<InputMapper>(engine_.input(), &ads_);
+  input_ = std::make_unique<InputMapper>(engine_.input(), &ads_, engine_.system<KeyBindings>());
   input_->set_window_size(width_, height_);
   if (options_.sound) {
     audio_ = SdlAudio::open(engine_.log());
@@ -163,11 +164,24 @@ void DesktopFrontEnd::apply_screen_state() {
     // drawn cropped until the next resize. Asking for the old size sets both straight.
     if (!fullscreen_ && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   }
+  if (options_.follow_screen && !options_.offscreen) {
+    if (s.vsync != vsync_asked_) set_vsync(s.vsync);
+    if (s.render_scale != scale_asked_ && RenderScale::valid_setting(s.render_scale)) {
+      scale_asked_ = s.render_scale;
+      scale_ = RenderScale(s.render_scale);
+    }
+  }
   if (!options_.offscreen) SDL_GL_GetDrawableSize(window_, &width_, &height_);
   s.width = width_;
   s.height = height_;
   input_->set_window_size(width_, height_);
   ads_.set_window_size(width_, height_);
+}
+
+void DesktopFrontEnd::set_vsync(bool on) {
+  vsync_asked_ = on;
+  vsync_ = !options_.offscreen && on && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
 }
 
 bool DesktopFrontEnd::pump_events() {

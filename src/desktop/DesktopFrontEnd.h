@@ -48,6 +48,8 @@ struct FrontEndOptions {
   // The 3D view's size as a share of the window's: 0 lets the frame times choose (RenderScale.h),
   // except offscreen, where it is 1.
   float render_scale = 0;
+  // Follow the engine's Screen vsync and render_scale as the player changes them (windowed play).
+  bool follow_screen = false;
 };
 
 class DesktopFrontEnd {
@@ -100,6 +102,7 @@ class DesktopFrontEnd {
   void render_view();
   void render_minimap(const Rect& rect);
   void apply_screen_state();
+  void set_vsync(bool on);
   void teardown();
 
   Engine& engine_;
@@ -109,6 +112,8 @@ class DesktopFrontEnd {
   unsigned fbo_ = 0, fbo_color_ = 0, fbo_depth_ = 0;
   int width_ = 0, height_ = 0;
   bool vsync_ = false;
+  bool vsync_asked_ = false;
+  float scale_asked_ = 0;
   bool never_sleep_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before it went full screen
   bool fullscreen_ = false;

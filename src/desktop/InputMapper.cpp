@@ -69,11 +69,10 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_F11) {
-        key(SDLK_F11, true);
-        return Action::toggle_fullscreen;
-      }
-      key(e.key.keysym.sym, true);
+      // A key pressed to rebind an action goes to the bindings, not to the game.
+      if (bindings_ && bindings_->capturing() && bindings_->offer(key_name(e.key.keysym.sym)))
+        break;
+      if (key(e.key.keysym.sym, true)) return Action::toggle_fullscreen;
       break;
     case SDL_KEYUP:
       key(e.key.keysym.sym, false);
@@ -149,17 +148,28 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
   return Action::none;
 }
 
-void InputMapper::key(SDL_Keycode code, bool down) {
-  if (down)
-    held_.insert(code);
-  else
-    held_.erase(code);
-  const std::string name = key_name(code);
-  if (name.empty()) return;
-  if (down)
+bool InputMapper::key(SDL_Keycode code, bool down) {
+  std::string name;
+  if (down) {
+    if (held_.count(code)) return false;
+    name = key_name(code);
+    if (bindings_ && !name.empty()) name = bindings_->translate(name);
+    held_[code] = name;
+  } else {
+    auto it = held_.find(code);
+    if (it == held_.end()) return false;  // pressed to rebind, or before the window had it
+    name = it->second;
+    held_.erase(it);
+  }
+  if (name.empty()) return false;
+  if (down) {
+    held_names_.insert(name);
     input_.press_key(name);
-  else
+  } else {
+    held_names_.erase(name);
     input_.release_key(name);
+  }
+  return down && name == "f11";
 }
 
 void InputMapper::controller_button(Uint8 button, bool down) {
@@ -230,11 +240,11 @@ int InputMapper::free_touch_id() const {
 }
 
 void InputMapper::begin_frame() {
-  auto held = [&](SDL_Keycode a, SDL_Keycode b) {
-    return held_.count(a) || held_.count(b) ? 1.0f : 0.0f;
+  auto held = [&](const char* a, const char* b) {
+    return held_names_.count(a) || held_names_.count(b) ? 1.0f : 0.0f;
   };
-  const float kb_v = held(SDLK_w, SDLK_UP) - held(SDLK_s, SDLK_DOWN);
-  const float kb_h = held(SDLK_d, SDLK_RIGHT) - held(SDLK_a, SDLK_LEFT);
+  const float kb_v = held("w", "up") - held("s", "down");
+  const float kb_h = held("d", "right") - held("a", "left");
   input_.set_axis("Vertical", std::clamp(kb_v + trigger_right_ - trigger_left_, -1.0f, 1.0f));
   input_.set_axis("Horizontal", std::clamp(kb_h + stick_x_, -1.0f, 1.0f));
   input_.set_axis("Look Y", right_y_);  // the right stick pulled back (towards the player) is +
@@ -271,7 +281,9 @@ void InputMapper::begin_frame() {
 }
 
 void InputMapper::release_all() {
-  for (SDL_Keycode k : std::set<SDL_Keycode>(held_)) key(k, false);
+  std::vector<SDL_Keycode> codes;
+  for (const auto& [k, name] : held_) codes.push_back(k);
+  for (SDL_Keycode k : codes) key(k, false);
   trigger_left_ = trigger_right_ = stick_x_ = right_y_ = 0;
   release_pointers();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the engine's Input: keys by lower-case name, the driving axes from the
 // keyboard and a game controller, mouse motion, and touches (fingers, and the mouse dragged
-// with the left button as one touch). Pointers that go down on a UI button belong to the UI and
+// with the left button as one touch). Keys pass through the player's KeyBindings, when there
+// are any: the game reads the logical name of the action a key is bound to. Pointers that go down on a UI button belong to the UI and
 // never become touches.
 //
 // Touch positions are window pixels from the bottom-left corner, y up, as mobile platforms
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
+#include "platform/core/KeyBindings.h"
 
 namespace dravoline {
 
@@ -26,7 +28,8 @@ class InputMapper {
   static constexpr float kMouseAxisScale = 0.1f;  // pixels → "Mouse X"/"Mouse Y" units
   static constexpr float kStickDeadZone = 0.15f;
 
-  InputMapper(Input& input, PointerTarget* ui) : input_(input), ui_(ui) {}
+  InputMapper(Input& input, PointerTarget* ui, KeyBindings* bindings = nullptr)
+      : input_(input), ui_(ui), bindings_(bindings) {}
   ~InputMapper();
   InputMapper(const InputMapper&) = delete;
   InputMapper& operator=(const InputMapper&) = delete;
@@ -55,7 +58,8 @@ class InputMapper {
   };
   enum class Pointer { none, ui, touch };
 
-  void key(SDL_Keycode code, bool down);
+  // True when the key is (or was pressed as) the logical "f11".
+  bool key(SDL_Keycode code, bool down);
   void pointer_down(long long key, Vec2 window);
   void pointer_move(long long key, Vec2 window, Vec2 delta);
   void pointer_up(long long key, Vec2 window);
@@ -67,9 +71,13 @@ class InputMapper {
 
   Input& input_;
   PointerTarget* ui_;
+  KeyBindings* bindings_;
   int width_ = 1280;
   int height_ = 720;
-  std::set<SDL_Keycode> held_;
+  // What each held key went into the game as, so that a binding changed meanwhile still lets
+  // go of the same name.
+  std::map<SDL_Keycode, std::string> held_;
+  std::set<std::string> held_names_;
   float trigger_left_ = 0, trigger_right_ = 0, stick_x_ = 0, right_y_ = 0;
   Vec2 mouse_motion_{0, 0};
   std::map<long long, Pointer> pointers_;  // by SDL finger id, or kMouseKey

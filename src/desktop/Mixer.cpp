@@ -6,7 +6,7 @@
 namespace dravoline {
 
 void Mixer::play(const void* source, Samples samples, float volume, bool loop, bool one_shot,
-                 float pitch, float pan) {
+                 float pitch, float pan, AudioCategory category) {
   if (!samples || samples->empty()) return;
   std::lock_guard lock(mutex_);
   if (!one_shot)
@@ -19,7 +19,8 @@ void Mixer::play(const void* source, Samples samples, float volume, bool loop, b
     voices_.erase(victim != voices_.end() ? victim : voices_.begin());
   }
   voices_.push_back(Voice{source, std::move(samples), 0, volume, loop, one_shot, -1,
-                          std::clamp(pitch, 0.05f, 8.0f), std::clamp(pan, -1.0f, 1.0f), volume, 0});
+                          std::clamp(pitch, 0.05f, 8.0f), std::clamp(pan, -1.0f, 1.0f), volume, 0,
+                          std::min(static_cast<std::size_t>(category), kAudioCategories - 1)});
 }
 
 void Mixer::set_voice(const void* source, float volume, float pitch, float pan) {
@@ -43,6 +44,12 @@ void Mixer::set_listener_volume(float volume) {
   listener_volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void Mixer::set_category_volume(AudioCategory category, float volume) {
+  std::lock_guard lock(mutex_);
+  const auto c = static_cast<std::size_t>(category);
+  if (c < kAudioCategories) category_target_[c] = std::clamp(volume, 0.0f, 1.0f);
+}
+
 std::size_t Mixer::voice_count() const {
   std::lock_guard lock(mutex_);
   return voices_.size();
@@ -64,8 +71,10 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
     const float angle = (v.pan + 1) * 0.25f * 3.14159265f;
     const float left = channels == 2 ? std::cos(angle) * 1.41421356f : 1.0f;
     const float right = std::sin(angle) * 1.41421356f;
-    const float step =
-        (v.target_volume - v.volume) / static_cast<float>(std::max<std::size_t>(frames, 1));
+    const float per_frame = 1.0f / static_cast<float>(std::max<std::size_t>(frames, 1));
+    const float step = (v.target_volume - v.volume) * per_frame;
+    float category = category_volume_[v.category];
+    const float category_step = (category_target_[v.category] - category) * per_frame;
     double sum_sq = 0;
     std::size_t i = 0;
     for (; i < frames; ++i) {
@@ -73,7 +82,7 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
         if (!v.loop) break;
         v.position = std::fmod(v.position, size);
       }
-      float gain = v.volume;
+      float gain = v.volume * category;
       if (v.fade_left >= 0) {
         if (v.fade_left == 0) break;
         gain *= static_cast<float>(v.fade_left--) / kFadeSamples;
@@ -95,11 +104,13 @@ void Mixer::mix_voices(float* out, std::size_t frames, int channels) {
       }
       v.position += v.pitch;
       v.volume += step;
+      category += category_step;
     }
     v.volume = v.target_volume;
     v.level =
         frames > 0 ? static_cast<float>(std::sqrt(sum_sq / static_cast<double>(frames))) : 0.0f;
   }
+  category_volume_ = category_target_;
   std::erase_if(voices_, [](const Voice& v) {
     return v.fade_left == 0 || (!v.loop && v.position >= static_cast<double>(v.samples->size()));
   });

@@ -8,10 +8,13 @@
 // turned down at once and let back up, instead of being clipped flat. Called from the game thread
 // and the audio device's thread.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/AudioCategory.h"
 
 namespace dravoline {
 
@@ -27,20 +30,22 @@ class Mixer {
   // `source` only identifies a source's voices; it is never followed. `pitch` is the playback
   // rate (2: an octave up), `pan` -1 (left) … 1 (right).
   void play(const void* source, Samples samples, float volume, bool loop, bool one_shot,
-            float pitch = 1, float pan = 0);
+            float pitch = 1, float pan = 0, AudioCategory category = AudioCategory::effects);
   // The volume, pitch and pan of the source's main voice from the next mix on (the volume glides
   // there over the mix, so it does not click).
   void set_voice(const void* source, float volume, float pitch, float pan);
   void stop(const void* source);
   void set_listener_volume(float volume);
+  // The player's volume of a category (0…1), gliding there over the next mix like a voice's.
+  void set_category_volume(AudioCategory category, float volume);
 
   // Writes `frames` mono samples (replacing what is in `out`).
   void mix(float* out, std::size_t frames);
   // Writes `frames` stereo frames, left and right interleaved (2 × frames floats).
   void mix_stereo(float* out, std::size_t frames);
   std::size_t voice_count() const;
-  // Root mean square of what the source's main voice added to the last mix (before the listener
-  // volume), 0 when it has none.
+  // Root mean square of what the source's main voice added to the last mix (with its category's
+  // volume, before the listener volume), 0 when it has none.
   float level(const void* source) const;
 
  private:
@@ -56,6 +61,7 @@ class Mixer {
     float pan = 0;
     float target_volume = 1;
     float level = 0;
+    std::size_t category = 1;
   };
 
   // Adds every voice into `out` with `channels` (1 or 2) interleaved, then drops finished ones.
@@ -66,6 +72,8 @@ class Mixer {
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   float listener_volume_ = 1;
+  std::array<float, kAudioCategories> category_volume_{1, 1, 1};  // as the last mix ended
+  std::array<float, kAudioCategories> category_target_{1, 1, 1};
   float limiter_gain_ = 1;
 };
 

@@ -9,7 +9,7 @@ void MixerBackend::play(const AudioSource& source, const ClipRef& clip, float vo
   if (!clip) return;
   // A one-shot keeps the pitch of its clip; the source's pitch belongs to its own sound.
   mixer_.play(&source, clips_.samples_for(*clip), volume, loop, one_shot,
-              one_shot ? 1.0f : source.pitch, source.pan());
+              one_shot ? 1.0f : source.pitch, source.pan(), source.category);
 }
 
 }  // namespace dravoline

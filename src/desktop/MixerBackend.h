@@ -17,6 +17,9 @@ class MixerBackend : public AudioBackend {
             bool one_shot) override;
   void stop(const AudioSource& source) override { mixer_.stop(&source); }
   void set_listener_volume(float volume) override { mixer_.set_listener_volume(volume); }
+  void set_category_volume(AudioCategory category, float volume) override {
+    mixer_.set_category_volume(category, volume);
+  }
   void update(const AudioSource& source, float volume, float pitch, float pan) override {
     mixer_.set_voice(&source, volume, pitch, pan);
   }

@@ -31,5 +31,8 @@ std::string track_key(int n) {
 std::string ad_slot_key(int n) {
   return with_number(kAdSlotPrefix, n);
 }
+std::string key_binding_key(std::string_view action) {
+  return std::string(kKeyPrefix) + std::string(action);
+}
 
 }  // namespace dravoline::progress

@@ -42,9 +42,29 @@ inline constexpr std::string_view kTrackPrefix = "TrackNo ";
 inline constexpr int kTrackDefault = 0;
 inline constexpr int kTrackEntered = 1;
 
-// Sound switch: 0 mutes, anything else plays at full volume.
+// Sound switch: 0 mutes, anything else plays at full volume. The options' mute toggle writes it
+// with "Muted" (muted: 0), and a store without "Muted" reads its mute from it.
 inline constexpr std::string_view kAudioVolume = "AudioVolume";
 inline constexpr int kAudioVolumeDefault = 1;
+
+// The options. Volumes are 0-100 in steps of 10; switches 0 or 1.
+inline constexpr std::string_view kMusicVolume = "MusicVolume";
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";
+inline constexpr std::string_view kSirenVolume = "SirenVolume";
+inline constexpr int kVolumeDefault = 100;
+inline constexpr std::string_view kMuted = "Muted";  // default: AudioVolume == 0
+inline constexpr std::string_view kFullscreen = "Fullscreen";
+inline constexpr int kFullscreenDefault = 0;
+inline constexpr std::string_view kVSync = "VSync";
+inline constexpr int kVSyncDefault = 1;
+// The 3D view's size in percent of the window's: 0 (automatic), 100, 75 or 50.
+inline constexpr std::string_view kRenderScale = "RenderScale";
+inline constexpr int kRenderScaleDefault = 0;
+inline constexpr std::string_view kBannerFeed = "BannerFeed";
+inline constexpr int kBannerFeedDefault = 1;
+// "Key." + action ("Key.throttle"): the key's name, as KeyBindings names keys; default the
+// action's own.
+inline constexpr std::string_view kKeyPrefix = "Key.";
 
 inline constexpr std::string_view kQuality = "Quality";
 inline constexpr std::string_view kQualityHigh = "High";
@@ -69,9 +89,10 @@ inline constexpr int kAdSlotDefault = 0;
 int saturating_add(int a, int b);
 
 // Key builders. Numbers are plain decimal; callers pass values in the ranges above.
-std::string buy_car_key(int carIndex);  // "buyCar" + (carIndex + 1)
-std::string star_key(int missionNo);    // "StarM" + (missionNo + 1)
-std::string track_key(int n);           // "TrackNo " + n
-std::string ad_slot_key(int n);         // "Vrel_ADSlot_" + n
+std::string buy_car_key(int carIndex);                 // "buyCar" + (carIndex + 1)
+std::string star_key(int missionNo);                   // "StarM" + (missionNo + 1)
+std::string track_key(int n);                          // "TrackNo " + n
+std::string ad_slot_key(int n);                        // "Vrel_ADSlot_" + n
+std::string key_binding_key(std::string_view action);  // "Key." + action
 
 }  // namespace dravoline::progress

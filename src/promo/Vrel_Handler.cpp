@@ -67,7 +67,12 @@ void Vrel_Handler::offer_tap() {
 void Vrel_Handler::update() {
   if (!textureSet) LoadTexture();
   const Vrel_Manager* m = Vrel_Manager::Instance;
-  if (!m) return;
+  if (!m) {
+    // The manager is gone (the banner feed was turned off): the view empties.
+    if (picture_) show(nullptr);
+    textureSet = false;
+    return;
+  }
   const double stamp = backscreen_ad ? m->BackscreenLastUpdated() : m->MainLastUpdated();
   if (LastUpdated <= stamp) {
     LastUpdated = time().unscaled_time();

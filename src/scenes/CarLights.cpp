@@ -35,6 +35,7 @@ void add_car_lights(GameObject& car, int index) {
   audio.clip = make_clip("siren", 2.4);
   audio.loop = true;
   audio.volume = 0.55f;
+  audio.category = AudioCategory::siren;
   auto& sirens = car.add_component<policeSirens>();
   sirens.vehicleID = look.vehicleID;
   sirens.sirenAudio = &audio;

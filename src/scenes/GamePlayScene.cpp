@@ -27,10 +27,12 @@
 #include "platform/vehicle/LookAtFollower.h"
 #include "platform/vehicle/SkidMarks.h"
 #include "progress/Tags.h"
+#include "progress/Texts.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/DrivingControls.h"
 #include "scenes/MissionBuilder.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "world/CustomizationHooks.h"
 #include "world/FlyCam.h"
@@ -80,7 +82,8 @@ GameObject& stars_row(GameObject& parent, const std::string& field, std::array<G
   return row;
 }
 
-void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& fuel_obj) {
+void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& fuel_obj,
+               GameObject& options) {
   GameObject& canvas = ui_canvas(e, "Canvas");
   GameObject& hud = ui_group(canvas, "GamePlay", full_screen());
   ctl.GamePlay = &hud;
@@ -174,22 +177,26 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.InstructionTextObj->set_active(false);
 
   // Pause and quit.
-  GameObject& pause = ui_panel(canvas, "Pause_Panel", {{0.5f, 0.5f}, {0, 0}, {520, 520}});
+  GameObject& pause = ui_panel(canvas, "Pause_Panel", {{0.5f, 0.5f}, {0, 0}, {520, 600}});
   ui_text(pause, "title", "Paused", {{0.5f, 0}, {0, 50}, {400, 60}}, 44);
-  ui_button(pause, "Pause_Resume", "Resume", {{0.5f, 0}, {0, 130}, {300, 64}}, ctl_obj,
+  auto pause_row = [](int i) { return 124 + 76.0f * static_cast<float>(i); };
+  ui_button(pause, "Pause_Resume", "Resume", {{0.5f, 0}, {0, pause_row(0)}, {300, 64}}, ctl_obj,
             "Pause_Resume");
-  Button& quality = ui_button(pause, "Check_Camera", "", {{0.5f, 0}, {0, 210}, {300, 64}}, ctl_obj,
-                              "Check_Camera");
+  Button& quality = ui_button(pause, "Check_Camera", "", {{0.5f, 0}, {0, pause_row(1)}, {300, 64}},
+                              ctl_obj, "Check_Camera");
   ui_text(quality.object(), "quality_label", "Quality", {{0.5f, 0.5f}, {-60, 0}, {140, 40}}, 26);
   ctl.camera_status = &ui_text(quality.object(), "camera_status", "High",
                                {{0.5f, 0.5f}, {80, 0}, {100, 40}}, 28, {1, 0, 0, 1});
+  ui_button(pause, "Options", progress::text("options.open"),
+            {{0.5f, 0}, {0, pause_row(2)}, {300, 64}}, options, "open");
   ctl.respawn_for_pausebtn =
-      &ui_button(pause, "respawn_for_pausebtn", "Respawn", {{0.5f, 0}, {0, 290}, {300, 64}},
-                 ctl_obj, "respawn_for_Pause")
+      &ui_button(pause, "respawn_for_pausebtn", "Respawn",
+                 {{0.5f, 0}, {0, pause_row(3)}, {300, 64}}, ctl_obj, "respawn_for_Pause")
            .object();
-  ui_button(pause, "Back_to_Garage", "Garage", {{0.5f, 0}, {0, 370}, {300, 64}}, ctl_obj,
+  ui_button(pause, "Back_to_Garage", "Garage", {{0.5f, 0}, {0, pause_row(4)}, {300, 64}}, ctl_obj,
             "Back_to_Garage");
-  ui_button(pause, "Quit", "Quit", {{0.5f, 0}, {0, 450}, {300, 64}}, ctl_obj, "Quit", kDanger);
+  ui_button(pause, "Quit", "Quit", {{0.5f, 0}, {0, pause_row(5)}, {300, 64}}, ctl_obj, "Quit",
+            kDanger);
   pause.set_active(false);
   ctl.Pause_Panel = &pause;
 
@@ -203,6 +210,7 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   quit.set_active(false);
   ctl.Quit_Panel = &quit;
   backscreen_views_below(quit);
+  build_options_panel(canvas, options);
   // The second screen's banner beside the pause menu.
   banner_view(pause, "Vrel_Handler", {{1, 0.5f}, {180, 0}, {320, 100}}, 2, false);
   build_vrel_manager(e);
@@ -421,6 +429,8 @@ void build_gameplay_scene(Engine& e) {
   const CityLayout layout = load_city_layout(assets_file("city.json"));
   const CityObjects city = build_city(e, layout);
 
+  // Made before the play controller, so that the options take Esc and P first while open.
+  GameObject& options = e.create("Options");
   GameObject& ctl_obj = e.create("canvas_handler");
   auto& ctl = ctl_obj.add_component<canvas_handler>();
   ctl_obj.add_component<HudShortcuts>();
@@ -443,6 +453,7 @@ void build_gameplay_scene(Engine& e) {
   auto& music_src = music.add_component<AudioSource>();
   music_src.clip = make_clip("city_music", 40);
   music_src.loop = true;
+  music_src.category = AudioCategory::music;
   music_src.play_on_awake = true;
   ctl.Music = &music_src;
 
@@ -452,7 +463,7 @@ void build_gameplay_scene(Engine& e) {
   e.create("skid_marks").add_component<SkidMarks>();
   // The fuel runs while the player is in the city.
   GameObject& fuel_obj = e.create("fuel");
-  build_hud(e, ctl, ctl_obj, fuel_obj);
+  build_hud(e, ctl, ctl_obj, fuel_obj, options);
   build_missions(load_missions(assets_file("missions.json")), layout, city, ctl);
   build_race_cars(e, ctl, layout);
   build_world_bounds(e, layout, city).play = &ctl;

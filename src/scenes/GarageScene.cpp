@@ -15,9 +15,11 @@
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Text.h"
 #include "progress/Tags.h"
+#include "progress/Texts.h"
 #include "scenes/AdSettings.h"
 #include "scenes/CarFactory.h"
 #include "scenes/CarLights.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/PromoContent.h"
 #include "scenes/UiBuilder.h"
 
@@ -111,6 +113,8 @@ void build_garage_scene(Engine& e) {
     cars.push_back(&car);
   }
 
+  // Made before the menu's controller, so that the options take Esc first while open.
+  GameObject& options = e.create("Options");
   // The camera rig: the controller's own object is what orbits the stand.
   GameObject& rig = e.create("MainMenu_handler");
   GameObject& cam = e.create("Main Camera", &rig);
@@ -129,6 +133,7 @@ void build_garage_scene(Engine& e) {
   auto& music_src = music.add_component<AudioSource>();
   music_src.clip = make_clip("menu_music", 32);
   music_src.loop = true;
+  music_src.category = AudioCategory::music;
   music_src.play_on_awake = true;
   music_src.volume = 0.6f;
   music_src.set_enabled(false);
@@ -149,6 +154,8 @@ void build_garage_scene(Engine& e) {
   menu.Cash_text = &ui_text(points, "Cash_text", "100", {{0.5f, 0}, {0, 52}, {200, 36}}, 32);
   ui_button(main, "Quit", "X", {{1, 0}, {-50, 40}, {64, 56}}, rig, "Quit", kDanger);
   ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
+  ui_button(main, "Options", progress::text("options.open"), {{1, 0}, {-290, 40}, {150, 56}},
+            options, "open");
   ui_button(main, "Previous", "<", {{0, 0.5f}, {70, 0}, {90, 120}}, rig, "Previous");
   ui_button(main, "Next", ">", {{1, 0.5f}, {-70, 0}, {90, 120}}, rig, "Next");
 
@@ -204,6 +211,7 @@ void build_garage_scene(Engine& e) {
   menu.Quit_panel = &quit;
   quit.add_component<ModalPanel>();
   backscreen_views_below(quit);
+  build_options_panel(canvas, options);
   // The first screen's banner, under the top bar.
   banner_view(main, "Vrel_Handler", {{0.5f, 0}, {0, 150}, {320, 100}}, 1, false);
   build_vrel_manager(e);

@@ -3,12 +3,15 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "progress/PlayerOptions.h"
 #include "promo/Vrel_Handler.h"
 #include "promo/Vrel_Manager.h"
 
 namespace dravoline {
 
 void build_vrel_manager(Engine& e) {
+  // The banner feed turned off in the options: nothing is fetched and every view stays empty.
+  if (e.has_prefs() && !PlayerOptions::load(e.prefs(), e.settings()).banner_feed) return;
   auto& m = e.create("Vrel_Manager").add_component<Vrel_Manager>();
   m.BundleID = kOwnBundleId;
   m.Vrel_AdURL = e.settings().get_string("promo.feed_url");

@@ -4,6 +4,7 @@
 // A positioned source (`spatial`) is quieter with distance from the listener and panned by its
 // side of it; its volume, pitch and pan follow it every frame while it plays.
 
+#include "platform/audio/AudioCategory.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
@@ -19,6 +20,7 @@ class AudioSource : public Component {
   bool spatial = false;
   float min_distance = 6;    // m within which a positioned source plays at full volume
   float max_distance = 150;  // m beyond which it is silent
+  AudioCategory category = AudioCategory::effects;
 
   // What the listener hears of this source now: its distance gain (1 unless positioned) and
   // pan (-1 left … 1 right).

@@ -9,6 +9,18 @@ void AudioSystem::set_listener_volume(float v) {
   if (backend_) backend_->set_listener_volume(listener_volume_);
 }
 
+void AudioSystem::set_category_volume(AudioCategory c, float v) {
+  category_volumes_[static_cast<std::size_t>(c)] = std::clamp(v, 0.0f, 1.0f);
+  if (backend_) backend_->set_category_volume(c, category_volume(c));
+}
+
+void AudioSystem::set_backend(AudioBackend* backend) {
+  backend_ = backend;
+  if (backend_)
+    for (std::size_t i = 0; i < kAudioCategories; ++i)
+      backend_->set_category_volume(static_cast<AudioCategory>(i), category_volumes_[i]);
+}
+
 void AudioSystem::record(PlayRecord r) {
   history_.push_back(std::move(r));
   ++recorded_;

@@ -2,12 +2,14 @@
 // The global listener volume and a record of the sounds that start (the newest kHistory of them).
 // The desktop front end installs a backend that mixes them; headless runs only record.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioCategory.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
 
@@ -32,6 +34,10 @@ class AudioBackend {
                     bool one_shot) = 0;
   virtual void stop(const AudioSource& source) = 0;
   virtual void set_listener_volume(float volume) = 0;
+  // The player's volume of a category, multiplied into each of its sounds (under the listener's).
+  virtual void set_category_volume(AudioCategory category, float volume) {
+    (void)category, (void)volume;
+  }
   // The volume, pitch and pan of the source's playing sound changed (an engine's revs, a car
   // driving past the camera). Backends that cannot change a sound ignore it.
   virtual void update(const AudioSource& source, float volume, float pitch, float pan) {
@@ -49,6 +55,11 @@ class AudioSystem {
  public:
   float listener_volume() const { return listener_volume_; }
   void set_listener_volume(float v);
+  // 0…1; every category starts at 1.
+  float category_volume(AudioCategory c) const {
+    return category_volumes_[static_cast<std::size_t>(c)];
+  }
+  void set_category_volume(AudioCategory c, float v);
 
   // Bounded, so hours of play keep the same size; the runner takes what it needs at each
   // snapshot, far fewer than this.
@@ -59,7 +70,8 @@ class AudioSystem {
   const std::deque<PlayRecord>& history() const { return history_; }
   std::vector<PlayRecord> take_recent();
 
-  void set_backend(AudioBackend* backend) { backend_ = backend; }
+  // A new backend hears the category volumes at once (the listener volume is its owner's).
+  void set_backend(AudioBackend* backend);
   AudioBackend* backend() const { return backend_; }
 
   void record(PlayRecord r);
@@ -74,6 +86,7 @@ class AudioSystem {
 
  private:
   float listener_volume_ = 1;
+  std::array<float, kAudioCategories> category_volumes_{1, 1, 1};
   std::deque<PlayRecord> history_;
   std::uint64_t recorded_ = 0;     // sounds recorded since the start
   std::uint64_t recent_from_ = 0;  // the count at the last take_recent()

@@ -28,8 +28,9 @@ struct Range {
   double lo, hi;
 };
 constexpr Range kRanges[] = {
-    {"ads.load_delay_s", 0, 3600},
-    {"ads.show_time_s", 0, 3600},
+    {"ads.load_delay_s", 0, 3600},  {"ads.show_time_s", 0, 3600},
+    {"audio.music_volume", 0, 100}, {"audio.effects_volume", 0, 100},
+    {"audio.siren_volume", 0, 100},
 };
 
 // Empty when `v` suits `key`, else what it must be.
@@ -107,6 +108,12 @@ Settings::Settings() {
       {"ads.show_time_s", 5.0},
       {"ads.test_panel", false},
       {"render.scale", 0.0},
+      {"render.vsync", true},
+      {"audio.music_volume", 100.0},
+      {"audio.effects_volume", 100.0},
+      {"audio.siren_volume", 100.0},
+      {"audio.muted", false},
+      {"promo.banner_feed", true},
   };
 }
 
@@ -131,6 +138,7 @@ void Settings::load_file(const std::filesystem::path& file) {
       throw SettingsError(file.string() + ": " + e.what());
     }
     it->second = value;
+    given_.insert(key);
   }
 }
 
@@ -162,6 +170,7 @@ void Settings::apply_override(std::string_view assignment) {
     check_value(key, text);
     it->second = text;
   }
+  given_.insert(key);
 }
 
 const nlohmann::json& Settings::at(std::string_view key) const {

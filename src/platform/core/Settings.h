@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,11 +32,15 @@ class Settings {
   double get_double(std::string_view key) const;
   void set(std::string_view key, nlohmann::json value);
   bool has(std::string_view key) const { return values_.count(std::string(key)) > 0; }
+  // True when a settings file or an override gave the key, rather than its built-in default:
+  // such a setting wins over what the player stored in the options.
+  bool given(std::string_view key) const { return given_.count(std::string(key)) > 0; }
   const std::map<std::string, nlohmann::json>& values() const { return values_; }
 
  private:
   const nlohmann::json& at(std::string_view key) const;
   std::map<std::string, nlohmann::json> values_;
+  std::set<std::string> given_;
 };
 
 }  // namespace dravoline
