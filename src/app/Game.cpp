@@ -15,6 +15,7 @@
 #include "platform/net/Fetcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/ui/UiFocus.h"
 #include "progress/SceneNames.h"
 #include "scenes/GameScenes.h"
 
@@ -72,6 +73,7 @@ Game::Game(const GameOptions& options)
   e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
   e.add_system<PhysicsWorld>(e);
   e.add_system<SaveNotice>(e, std::cerr);
+  e.add_system<UiFocus>(e);  // menus by keys and gamepad
   // Headless runs wait for a fetch in flight when its frame comes, so they repeat exactly.
   e.add_system<net::Fetcher>(e, options.headless);
 
