@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "progress/PlayerOptions.h"
+#include "platform/ui/UiFocus.h"
 #include "progress/SceneNames.h"
 #include "scenes/GameScenes.h"
 
@@ -77,6 +78,7 @@ Game::Game(const GameOptions& options)
   e.add_system<ads_sdk::AdNetworkSystem>(e, ads);
   e.add_system<PhysicsWorld>(e);
   e.add_system<SaveNotice>(e, std::cerr);
+  e.add_system<UiFocus>(e);  // menus by keys and gamepad
   // Headless runs wait for a fetch in flight when its frame comes, so they repeat exactly.
   e.add_system<net::Fetcher>(e, options.headless);
 

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/vehicle/CarController.h"
 
 namespace dravoline {
@@ -346,6 +348,13 @@ struct ScenarioRunner::Impl {
       if (is_active != (what == "active"))
         throw Failed("expected " + found.front()->path() + " to be " + what + ", found " +
                      (is_active ? "active" : "inactive"));
+    } else if (what == "focus") {
+      if (w.size() != 3) throw BadInput("usage: expect focus PATH|none");
+      auto* focus = e.system<UiFocus>();
+      const Button* b = focus ? focus->focused() : nullptr;
+      const std::string found = b ? b->object().path() : "none";
+      if (w[2] == "none" ? b != nullptr : !b || !std::ranges::count(matches(w[2]), &b->object()))
+        throw Failed("expected the focus on " + w[2] + ", found " + found);
     } else if (what == "text") {
       if (w.size() < 4 || w[3] != "=") throw BadInput("usage: expect text PATH = TEXT");
       const std::string want = trim(rest_after_words(line, 4));

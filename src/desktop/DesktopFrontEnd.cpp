@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/KeyBindings.h"
+#include "platform/ui/UiFocus.h"
 
 namespace dravoline {
 
@@ -207,6 +208,9 @@ bool DesktopFrontEnd::pump_events() {
     // Hit tests must see the objects as they are now, not as they were drawn: a click may
     // have changed them, and a scene switch frees them.
     if (is_pointer_event(e.type)) layout_.build(engine_, fit);
+    // The mouse or a finger in use: the keys' focus ring goes until a key comes again.
+    if (is_pointer_event(e.type) || e.type == SDL_MOUSEMOTION)
+      if (auto* focus = engine_.system<UiFocus>()) focus->hide();
     if (input_->handle(e) == InputMapper::Action::toggle_fullscreen)
       engine_.screen().fullscreen = !engine_.screen().fullscreen;
   }
@@ -246,6 +250,8 @@ void DesktopFrontEnd::render() {
   const ScreenFit fit = ScreenFit::fit(width_, height_);
   layout_.build(engine_, fit);
   const UiInteraction* interaction = options_.offscreen ? nullptr : &interaction_;
+  UiFocus* focus = engine_.system<UiFocus>();
+  interaction_.set_focus(focus && focus->shown() ? focus->focused() : nullptr);
   ui_cache_->update(*ui_, layout_, interaction, width_, height_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

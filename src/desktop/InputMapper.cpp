@@ -24,6 +24,8 @@ std::string key_name(SDL_Keycode k) {
       return "escape";  // the back key
     case SDLK_RETURN:
       return "return";
+    case SDLK_KP_ENTER:
+      return "enter";
     case SDLK_TAB:
       return "tab";
     case SDLK_BACKSPACE:
@@ -130,8 +132,11 @@ InputMapper::Action InputMapper::handle(const SDL_Event& e) {
         trigger_left_ = std::max(v, 0.0f);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
         trigger_right_ = std::max(v, 0.0f);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         stick_x_ = dead_zone(v, kStickDeadZone);
+        stick_keys(v, stick_left_right_, "left", "right");
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stick_keys(v, stick_up_down_, "up", "down");
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
         right_y_ = dead_zone(v, kStickDeadZone);
       break;
@@ -176,8 +181,26 @@ void InputMapper::controller_button(Uint8 button, bool down) {
   const char* name = nullptr;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
+      // The handbrake while driving; on a menu the focused button's press (its own name, so
+      // Space on the keyboard stays the handbrake only).
+      if (down)
+        input_.press_key("gamepad a");
+      else
+        input_.release_key("gamepad a");
       name = "space";
-      break;  // handbrake
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      name = "up";
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      name = "down";
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      name = "left";
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      name = "right";
+      break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       name = "escape";
@@ -192,6 +215,19 @@ void InputMapper::controller_button(Uint8 button, bool down) {
     input_.press_key(name);
   else
     input_.release_key(name);
+}
+
+void InputMapper::stick_keys(float v, int& side, const char* minus, const char* plus) {
+  // Pushed well over, the stick is an arrow key for the menus; it lets go nearer the middle, so
+  // a stick held at the threshold does not flicker.
+  const int now = v <= -kStickKeyPress             ? -1
+                  : v >= kStickKeyPress            ? 1
+                  : std::abs(v) < kStickKeyRelease ? 0
+                                                   : side;
+  if (now == side) return;
+  if (side != 0) input_.release_key(side < 0 ? minus : plus);
+  if (now != 0) input_.press_key(now < 0 ? minus : plus);
+  side = now;
 }
 
 void InputMapper::pointer_down(long long key, Vec2 window) {
@@ -285,6 +321,8 @@ void InputMapper::release_all() {
   for (const auto& [k, name] : held_) codes.push_back(k);
   for (SDL_Keycode k : codes) key(k, false);
   trigger_left_ = trigger_right_ = stick_x_ = right_y_ = 0;
+  stick_keys(0, stick_left_right_, "left", "right");
+  stick_keys(0, stick_up_down_, "up", "down");
   release_pointers();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Turns SDL events into the engine's Input: keys by lower-case name, the driving axes from the
-// keyboard and a game controller, mouse motion, and touches (fingers, and the mouse dragged
-// with the left button as one touch). Keys pass through the player's KeyBindings, when there
-// are any: the game reads the logical name of the action a key is bound to. Pointers that go down on a UI button belong to the UI and
+// keyboard and a game controller (whose d-pad and left stick also read as the arrow keys' names,
+// and whose A button as "gamepad a" besides the handbrake's "space", for the menus), mouse
+// motion, and touches (fingers, and the mouse dragged with the left button as one touch). Keys
+// pass through the player's KeyBindings, when there are any: the game reads the logical name of
+// the action a key is bound to. Pointers that go down on a UI button belong to the UI and
 // never become touches.
 //
 // Touch positions are window pixels from the bottom-left corner, y up, as mobile platforms
@@ -27,6 +29,8 @@ class InputMapper {
 
   static constexpr float kMouseAxisScale = 0.1f;  // pixels → "Mouse X"/"Mouse Y" units
   static constexpr float kStickDeadZone = 0.15f;
+  static constexpr float kStickKeyPress = 0.6f;  // the left stick as "up", "down", "left", "right"
+  static constexpr float kStickKeyRelease = 0.3f;
 
   InputMapper(Input& input, PointerTarget* ui, KeyBindings* bindings = nullptr)
       : input_(input), ui_(ui), bindings_(bindings) {}
@@ -64,6 +68,7 @@ class InputMapper {
   void pointer_move(long long key, Vec2 window, Vec2 delta);
   void pointer_up(long long key, Vec2 window);
   void controller_button(Uint8 button, bool down);
+  void stick_keys(float v, int& side, const char* minus, const char* plus);
   Vec2 to_touch_space(Vec2 window) const {
     return {window.x, static_cast<float>(height_) - window.y};
   }
@@ -79,6 +84,7 @@ class InputMapper {
   std::map<SDL_Keycode, std::string> held_;
   std::set<std::string> held_names_;
   float trigger_left_ = 0, trigger_right_ = 0, stick_x_ = 0, right_y_ = 0;
+  int stick_left_right_ = 0, stick_up_down_ = 0;  // -1, 0 or 1: which arrow name the stick holds
   Vec2 mouse_motion_{0, 0};
   std::map<long long, Pointer> pointers_;  // by SDL finger id, or kMouseKey
   std::map<long long, TrackedTouch> touches_;

@@ -37,6 +37,7 @@ UiInteraction::State UiInteraction::state(const Button* button) const {
   if (!button) return State::normal;
   for (auto& [pointer, b] : pressed_)
     if (b == button) return State::pressed;
+  if (button == focus_) return State::focused;
   if (has_mouse_ && layout_.button_at(mouse_) == button) return State::hovered;
   return State::normal;
 }

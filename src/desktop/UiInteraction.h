@@ -2,8 +2,8 @@
 // Button presses and press areas by mouse and touch. A pointer that goes down on a button
 // presses it, and the button is clicked when that pointer goes up over the same button. A pointer
 // that goes down on a press area (an on-screen pedal) holds whichever press area it is over until
-// it goes up, so a finger may slide from one pad to the next. Also the hover and press state that
-// tints a button while it is drawn.
+// it goes up, so a finger may slide from one pad to the next. Also the hover, press and keyboard
+// focus state that tints a button while it is drawn.
 
 #include <map>
 #include <vector>
@@ -19,7 +19,8 @@ class PressArea;
 
 class UiInteraction : public PointerTarget {
  public:
-  enum class State { normal, hovered, pressed };
+  // `focused`: the keyboard and gamepad focus is on it and shown (drawn with a ring).
+  enum class State { normal, hovered, pressed, focused };
 
   // The layout must be current when pointers arrive (the front end rebuilds it every frame and
   // whenever the window changes).
@@ -33,6 +34,9 @@ class UiInteraction : public PointerTarget {
     has_mouse_ = true;
   }
   void mouse_left() { has_mouse_ = false; }
+
+  // The button the keys' focus is on while it is shown, or null; set each frame before drawing.
+  void set_focus(const Button* button) { focus_ = button; }
 
   // Stored buttons are only compared with buttons of the current layout, never followed, so a
   // button destroyed while pressed is simply never clicked.
@@ -50,6 +54,7 @@ class UiInteraction : public PointerTarget {
   std::map<int, Vec2> pad_pointers_;  // pointers that went down on a press area, where they are
   std::vector<const PressArea*>
       held_areas_;  // pressed by the last update; compared, never followed
+  const Button* focus_ = nullptr;
   Vec2 mouse_{0, 0};
   bool has_mouse_ = false;
 };

@@ -27,6 +27,7 @@ Vec4 tinted(Vec4 c, const UiInteraction* ui, const Button* b) {
     case UiInteraction::State::pressed:
       return {c.x * 0.75f, c.y * 0.75f, c.z * 0.75f, c.w};
     case UiInteraction::State::hovered:
+    case UiInteraction::State::focused:
       return {std::min(1.0f, c.x * 1.15f + 0.04f), std::min(1.0f, c.y * 1.15f + 0.04f),
               std::min(1.0f, c.z * 1.15f + 0.04f), c.w};
     case UiInteraction::State::normal:
@@ -273,6 +274,18 @@ void UiRenderer::draw(const UiLayout& layout, const UiInteraction* interaction) 
       draw_shape(rect, {0, 0, static_cast<float>(width_), static_cast<float>(height_)},
                  {0, 0, 0, 0.55f}, 0, 0);
     const UiInteraction* ui = it.dimmed ? nullptr : interaction;
+    if (ui && it.button && it.kind != UiItem::Kind::text &&
+        ui->state(it.button) == UiInteraction::State::focused) {
+      // The keys' focus: a white ring round the button, a dark line between the two so it reads
+      // on a light button too.
+      const auto grown = [&](float by) {
+        const float d = by * it.scale;
+        return Rect{it.rect.x - d, it.rect.y - d, it.rect.w + 2 * d, it.rect.h + 2 * d};
+      };
+      const float radius = std::min(kPanelRadius * it.scale, std::min(it.rect.w, it.rect.h) * 0.5f);
+      draw_shape(panel, grown(7), {1, 1, 1, 1}, it.rotation, radius + 7 * it.scale);
+      draw_shape(panel, grown(3), {0.02f, 0.03f, 0.06f, 1}, it.rotation, radius + 3 * it.scale);
+    }
     switch (it.kind) {
       case UiItem::Kind::image: {
         const Image& img = *it.image;

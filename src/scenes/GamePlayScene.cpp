@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MenuPanel.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -367,6 +368,25 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
        {ctl.Pause_Panel, ctl.Quit_Panel, ctl.mission_Assign_panel, ctl.M_complete_Panel,
         ctl.M_failed_Panel, ctl.Rate_us_popup_panel, ctl.fuelEndPanel})
     panel->add_component<ModalPanel>();
+
+  // The panels the arrows and Enter work in, and the button each comes up on. The driving
+  // display is none of them: there the arrows drive.
+  const std::pair<GameObject*, std::vector<const char*>> menus[] = {
+      {ctl.Pause_Panel, {"Pause_Resume"}},
+      {ctl.Quit_Panel, {"Quit"}},
+      {ctl.mission_Assign_panel,
+       {"groups/start_group/mission_start_controls/Go",
+        "groups/start_group/track_start_controls/Go_track", "groups/wait_group/Abort"}},
+      {ctl.M_complete_Panel, {"Continue"}},
+      {ctl.M_failed_Panel, {"Continue"}},
+      {ctl.Rate_us_popup_panel, {"page0/close_Rate_us_popup", "page1/close_Rate_us_popup"}},
+      {ctl.fuelEndPanel, {"OnClickFuelFill", "Back_to_Garage"}},
+      {&tune_ui, {}},
+  };
+  for (const auto& [panel, defaults] : menus) {
+    auto& menu = panel->add_component<MenuPanel>();
+    for (const char* path : defaults) menu.defaults.push_back(panel->find_child(path));
+  }
 }
 
 void build_camera(Engine& e, canvas_handler& ctl) {

@@ -12,6 +12,7 @@
 #include "platform/core/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MenuPanel.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Text.h"
 #include "progress/Tags.h"
@@ -210,6 +211,9 @@ void build_garage_scene(Engine& e) {
   ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
   menu.Quit_panel = &quit;
   quit.add_component<ModalPanel>();
+  // The arrows and Enter work in both: PLAY first, and "No" on the quit question.
+  main.add_component<MenuPanel>().defaults = {main.find_child("OnClick_Play")};
+  quit.add_component<MenuPanel>().defaults = {quit.find_child("Quit")};
   backscreen_views_below(quit);
   build_options_panel(canvas, options);
   // The first screen's banner, under the top bar.

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "desktop/InputMapper.h"
@@ -149,10 +150,57 @@ TEST_F(InputMapperTest, ControllerTriggersStickAndButtons) {
   for (auto [button, name] : {std::pair{SDL_CONTROLLER_BUTTON_A, "space"},
                               {SDL_CONTROLLER_BUTTON_B, "escape"},
                               {SDL_CONTROLLER_BUTTON_BACK, "escape"},
-                              {SDL_CONTROLLER_BUTTON_START, "p"}}) {
+                              {SDL_CONTROLLER_BUTTON_START, "p"},
+                              {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
+                              {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},
+                              {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
+                              {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"}}) {
     b.cbutton.button = static_cast<Uint8>(button);
     mapper.handle(b);
     EXPECT_TRUE(input.key_down(name)) << name;
+    input.end_frame();
+  }
+}
+
+TEST_F(InputMapperTest, MenuKeysFromTheKeypadAndTheGamepad) {
+  mapper.handle(key(SDLK_KP_ENTER, true));
+  EXPECT_TRUE(input.key_down("enter"));
+  input.end_frame();
+
+  // A is the handbrake and the menus' press at once; Space is only the handbrake.
+  SDL_Event b{};
+  b.type = SDL_CONTROLLERBUTTONDOWN;
+  b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  mapper.handle(b);
+  EXPECT_TRUE(input.key_down("gamepad a"));
+  EXPECT_TRUE(input.key_held("space"));
+  b.type = SDL_CONTROLLERBUTTONUP;
+  mapper.handle(b);
+  EXPECT_FALSE(input.key_held("gamepad a"));
+  input.end_frame();
+  mapper.handle(key(SDLK_SPACE, true));
+  EXPECT_FALSE(input.key_down("gamepad a"));
+  input.end_frame();
+
+  // The left stick pushed well over is an arrow for the menus, once until it comes back.
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  struct Step {
+    Sint16 value;
+    const char* down;  // the name that goes down, or null
+    bool up_held, down_held;
+  };
+  for (const Step& s : {Step{-25000, "up", true, false}, Step{-15000, nullptr, true, false},
+                        Step{-30000, nullptr, true, false}, Step{-5000, nullptr, false, false},
+                        Step{26000, "down", false, true}, Step{0, nullptr, false, false}}) {
+    e.caxis.value = s.value;
+    mapper.handle(e);
+    for (const char* name : {"up", "down"})
+      EXPECT_EQ(input.key_down(name), s.down && std::string(s.down) == name)
+          << s.value << " " << name;
+    EXPECT_EQ(input.key_held("up"), s.up_held) << s.value;
+    EXPECT_EQ(input.key_held("down"), s.down_held) << s.value;
     input.end_frame();
   }
 }

@@ -130,11 +130,17 @@ class Engine {
   template <typename T>
   std::vector<T*> find_objects_of_type() const {
     std::vector<T*> out;
+    find_objects_of_type(out);
+    return out;
+  }
+  // The same into a kept list, which keeps its storage from one call to the next.
+  template <typename T>
+  void find_objects_of_type(std::vector<T*>& out) const {
+    out.clear();
     for (auto& o : objects_)
       if (o->active_in_hierarchy_ && !o->destroy_pending_)
         for (auto& c : o->components_)
           if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
-    return out;
   }
   // Every object, active or not, in creation order (for the scenario runner and the renderer).
   std::vector<GameObject*> all_objects() const;
