@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](UiStampTest& t) {
                  t.interaction.mouse_moved({550, 30});
                }},
+        Change{"a button given the keys' focus",
+               [](UiStampTest& t) { t.interaction.set_focus(t.button); }},
         Change{"a button pressed",
                [](UiStampTest& t) {
                  t.interaction.pointer_down(0, {550, 30});

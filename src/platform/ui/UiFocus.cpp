@@ -75,8 +75,8 @@ void UiFocus::walk(GameObject& o, bool in_menu) {
       const Rect m = menu_->get_component<RectTransform>()
                          ? menu_->get_component<RectTransform>()->reference_rect()
                          : r;
-      covered_ = covered_ || (r.x <= m.x && r.y <= m.y && r.x + r.w >= m.x + m.w &&
-                              r.y + r.h >= m.y + m.h);
+      covered_ = covered_ ||
+                 (r.x <= m.x && r.y <= m.y && r.x + r.w >= m.x + m.w && r.y + r.h >= m.y + m.h);
     }
   }
   for (GameObject* ch : o.children())

@@ -63,9 +63,9 @@ class UiFocus : public EngineSystem {
   Engine& engine_;
   bool dirty_ = true;
   bool shown_ = false;
-  bool covered_ = false;  // something drawn over the whole top menu panel
-  bool moved_ = false;  // the player moved the focus since the panel came up
-  GameObject* menu_ = nullptr;  // the top menu panel's object
+  bool covered_ = false;         // something drawn over the whole top menu panel
+  bool moved_ = false;           // the player moved the focus since the panel came up
+  GameObject* menu_ = nullptr;   // the top menu panel's object
   GameObject* focus_ = nullptr;  // a button's object; cleared when freed
   std::vector<Canvas*> canvases_;
   std::vector<Candidate> candidates_;
