@@ -16,8 +16,8 @@
 #include "platform/net/Fetcher.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
-#include "progress/PlayerOptions.h"
 #include "platform/ui/UiFocus.h"
+#include "progress/PlayerOptions.h"
 #include "progress/SceneNames.h"
 #include "scenes/GameScenes.h"
 
