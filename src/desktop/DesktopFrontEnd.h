@@ -48,6 +48,8 @@ struct FrontEndOptions {
   // The 3D view's size as a share of the window's: 0 lets the frame times choose (RenderScale.h),
   // except offscreen, where it is 1.
   float render_scale = 0;
+  // The TrueType font of the texts; empty for the one in the game's data (default_font_file).
+  std::filesystem::path font_file;
 };
 
 class DesktopFrontEnd {
@@ -55,7 +57,8 @@ class DesktopFrontEnd {
   // Whether the environment names a display at all ($DISPLAY or $WAYLAND_DISPLAY).
   static bool display_named();
 
-  // Throws DesktopError when no window or GL context can be had.
+  // Throws FontError when the font cannot be read (before it opens anything), DesktopError
+  // when no window or GL context can be had.
   DesktopFrontEnd(Engine& engine, FrontEndOptions options);
   ~DesktopFrontEnd();
   DesktopFrontEnd(const DesktopFrontEnd&) = delete;
