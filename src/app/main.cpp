@@ -11,7 +11,8 @@
 #include "app/DesktopRun.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
-#include "app/version.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Version.h"
 
 using namespace dravoline;
 
@@ -32,7 +33,7 @@ int run_headless(const CommandLine& cl) {
 int run_demo(const CommandLine& cl) {
   std::cout << "No display: running the built-in demo headless.\n";
   CommandLine demo = cl;
-  demo.scenario = (assets_dir() / "demo.scn").string();
+  demo.scenario = assets_file("demo.scn").string();
   if (!demo.data_dir.empty()) return run_headless(demo);
   const auto dir =
       std::filesystem::temp_directory_path() / ("dravoline-demo-" + std::to_string(::getpid()));
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    assets_dir();  // a missing data folder stops every run here, naming the places looked at
     if (cl.headless) return run_headless(cl);
     if (!cl.screenshot.empty()) return run_screenshot(cl);
     if (cl.bench_frames > 0) return run_bench(cl);

@@ -53,6 +53,14 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
   // again (a few hundred page faults a frame). Keep up to this much of it.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+  // Not a DesktopError: without its texts the game is unplayable, and a run without a window
+  // would fall back to the demo, hiding the missing file.
+  const std::filesystem::path font_file =
+      options_.font_file.empty() ? default_font_file() : options_.font_file;
+  std::unique_ptr<FontAtlas> font = FontAtlas::load(font_file);
+  if (!font)
+    throw FontError("cannot read the font " + font_file.string() +
+                    " (missing, unreadable or not a TrueType font): the game's texts need it");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     throw DesktopError(std::string("no video: ") + SDL_GetError());
   try {
@@ -91,9 +99,6 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     }
 
     scene_ = std::make_unique<SceneRenderer>();
-    auto font = FontAtlas::load(kDefaultFontPath);
-    if (!font)
-      engine_.log().write(std::string("No font at ") + kDefaultFontPath + ": texts are not drawn");
     ui_ = std::make_unique<UiRenderer>(std::move(font));
     ui_cache_ = std::make_unique<UiCache>();
   } catch (const std::runtime_error& e) {

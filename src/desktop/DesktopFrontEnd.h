@@ -50,6 +50,8 @@ struct FrontEndOptions {
   float render_scale = 0;
   // Follow the engine's Screen vsync and render_scale as the player changes them (windowed play).
   bool follow_screen = false;
+  // The TrueType font of the texts; empty for the one in the game's data (default_font_file).
+  std::filesystem::path font_file;
 };
 
 class DesktopFrontEnd {
@@ -57,7 +59,8 @@ class DesktopFrontEnd {
   // Whether the environment names a display at all ($DISPLAY or $WAYLAND_DISPLAY).
   static bool display_named();
 
-  // Throws DesktopError when no window or GL context can be had.
+  // Throws FontError when the font cannot be read (before it opens anything), DesktopError
+  // when no window or GL context can be had.
   DesktopFrontEnd(Engine& engine, FrontEndOptions options);
   ~DesktopFrontEnd();
   DesktopFrontEnd(const DesktopFrontEnd&) = delete;

@@ -3,10 +3,39 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
 namespace dravoline {
+
+namespace {
+
+std::uint32_t be32(const std::vector<unsigned char>& b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+         std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// stb_truetype trusts its input and reads past the end of a file that is not a font, so the
+// file's table directory is checked first: a TrueType or OpenType signature, and every table
+// inside the file. (A font with a broken table inside is still trusted: the font ships with
+// the game.)
+bool has_font_tables(const std::vector<unsigned char>& b) {
+  if (b.size() < 12) return false;
+  const std::uint32_t tag = be32(b, 0);
+  if (tag != 0x00010000 && tag != 0x74727565 /* true */ && tag != 0x4F54544F /* OTTO */)
+    return false;
+  const std::size_t tables = std::size_t{b[4]} << 8 | b[5];
+  if (tables == 0 || 12 + tables * 16 > b.size()) return false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + i * 16;
+    const std::uint64_t offset = be32(b, entry + 8), length = be32(b, entry + 12);
+    if (offset + length > b.size()) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::vector<char32_t> decode_utf8(std::string_view s) {
   std::vector<char32_t> out;
@@ -38,8 +67,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& font_fil
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-    return nullptr;
+  if (!has_font_tables(ttf) || !stbtt_InitFont(&info, ttf.data(), 0)) return nullptr;
 
   auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
   atlas->width_ = 1024;

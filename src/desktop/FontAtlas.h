@@ -6,17 +6,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace dravoline {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font of every text on screen, shipped with the game's data (its licence beside it).
+inline std::filesystem::path default_font_file() {
+  return assets_file("fonts/DejaVuSans.ttf");
+}
+
+// A font that cannot be read: the game stops rather than draw every label blank.
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct GlyphQuad {
   Rect rect;  // window pixels

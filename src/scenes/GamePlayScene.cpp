@@ -14,6 +14,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MeshRenderer.h"
+#include "platform/core/Version.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -198,6 +199,9 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
             "Back_to_Garage");
   ui_button(pause, "Quit", "Quit", {{0.5f, 0}, {0, pause_row(5)}, {300, 64}}, ctl_obj, "Quit",
             kDanger);
+  // In the corner under the buttons: what a player quotes in a bug report.
+  ui_text(pause, "version", version_label(), {{1, 1}, {-74, -16}, {132, 22}}, 16,
+          {0.7f, 0.74f, 0.82f, 1});
   pause.set_active(false);
   ctl.Pause_Panel = &pause;
 

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "desktop/DesktopFrontEnd.h"
 #include "desktop/FontAtlas.h"
+#include "platform/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace dravoline {
 namespace {
 
 class FontAtlasTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { font = FontAtlas::load(kDefaultFontPath).release(); }
+  static void SetUpTestSuite() { font = FontAtlas::load(default_font_file()).release(); }
   static void TearDownTestSuite() { delete font; }
-  void SetUp() override { ASSERT_NE(font, nullptr) << "fonts-dejavu-core is needed"; }
+  void SetUp() override { ASSERT_NE(font, nullptr) << default_font_file() << " is needed"; }
   static FontAtlas* font;
 
   static Rect bounds(const std::vector<GlyphQuad>& qs) {
@@ -59,6 +63,26 @@ TEST_F(FontAtlasTest, ShowsOnlyTheVisibleCharactersWithoutMovingThem) {
   ASSERT_EQ(part.size(), 3u);
   for (std::size_t i = 0; i < part.size(); ++i) EXPECT_FLOAT_EQ(part[i].rect.x, all[i].rect.x);
   EXPECT_TRUE(font->layout("MISSION", 30, r, TextAlign::center, 0).empty());
+}
+
+// A font that is not there, is not a font or is cut short stops the front end before it opens a window,
+// with the file's name: never a game with every label blank.
+TEST(FontError, AMissingOrBrokenFontStopsTheFrontEndNamingTheFile) {
+  test::TempDir dir;
+  test::write_file(dir / "broken.ttf", "not a font");
+  test::write_file(dir / "cut.ttf", test::read_file(default_font_file()).substr(0, 4096));
+  for (const auto& file : {dir / "missing.ttf", dir / "broken.ttf", dir / "cut.ttf"}) {
+    Engine engine;
+    FrontEndOptions options;
+    options.offscreen = true;
+    options.font_file = file;
+    try {
+      DesktopFrontEnd front(engine, options);
+      ADD_FAILURE() << "opened with " << file;
+    } catch (const FontError& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Version.h"
 #include "platform/net/ImageDecoder.h"
 #include "platform/net/WebAddress.h"
 
@@ -153,7 +155,8 @@ struct Fetcher::Worker {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::on_body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.curl_error);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Dravoline/" DRAVOLINE_VERSION);
+    static const std::string agent = std::string("Dravoline/") + version();
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
     curl_multi_add_handle(multi, easy);
     return easy;

@@ -1,5 +1,0 @@
-#pragma once
-
-namespace dravoline {
-const char* version();
-}  // namespace dravoline
