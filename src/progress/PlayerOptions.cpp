@@ -35,10 +35,8 @@ PlayerOptions PlayerOptions::load(const PrefsStore& prefs, const Settings& setti
   o.fullscreen = stored_switch(prefs, keys::kFullscreen, keys::kFullscreenDefault);
   o.vsync = stored_switch(prefs, keys::kVSync, keys::kVSyncDefault);
   const int percent = prefs.get_int(keys::kRenderScale, keys::kRenderScaleDefault);
-  o.render_scale =
-      valid_render_percent(percent) ? static_cast<float>(percent) / 100.0f : 0.0f;
-  o.low_quality =
-      prefs.get_string(keys::kQuality, keys::kQualityDefault) == keys::kQualityLow;
+  o.render_scale = valid_render_percent(percent) ? static_cast<float>(percent) / 100.0f : 0.0f;
+  o.low_quality = prefs.get_string(keys::kQuality, keys::kQualityDefault) == keys::kQualityLow;
   o.banner_feed = stored_switch(prefs, keys::kBannerFeed, keys::kBannerFeedDefault);
 
   auto volume = [&](const char* key, int& out) {

@@ -265,7 +265,8 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
     label(i, key);
     ui_button(page, name + "_down", text("options.down"), {{0.5f, 0}, {60, row_y(i)}, {64, 44}},
               controller, name + "_down");
-    value = &ui_text(page, name + "_value", "", {{0.5f, 0}, {150, row_y(i)}, {96, 40}}, 26, kAccent);
+    value =
+        &ui_text(page, name + "_value", "", {{0.5f, 0}, {150, row_y(i)}, {96, 40}}, 26, kAccent);
     ui_button(page, name + "_up", text("options.up"), {{0.5f, 0}, {240, row_y(i)}, {64, 44}},
               controller, name + "_up");
   };
@@ -301,8 +302,8 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
                           controller, "bind_" + id);
     ctl.key_values[i] = &ui_text(b.object(), "Text", "", {{0.5f, 0.5f}, {0, 0}, {150, 44}}, 22);
   }
-  ctl.key_message = &ui_text(keys_page, "key_message", "", {{0.5f, 0}, {0, 480}, {700, 40}}, 24,
-                             kAccent);
+  ctl.key_message =
+      &ui_text(keys_page, "key_message", "", {{0.5f, 0}, {0, 480}, {700, 40}}, 24, kAccent);
   ui_button(keys_page, "keys_default", text("options.defaults"),
             {{0.5f, 1}, {-130, -50}, {220, 64}}, controller, "keys_default");
   ui_button(keys_page, "show_settings", text("options.back"), {{0.5f, 1}, {130, -50}, {220, 64}},
