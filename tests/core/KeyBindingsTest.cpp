@@ -19,13 +19,13 @@ TEST(KeyBindings, APhysicalKeyStandsForItsActionsLogicalName) {
     const char* logical;
   };
   for (const Case& c : {
-           Case{"k", "w"},        // bound: the game reads throttle's own name
-           Case{"w", ""},         // throttle's default key no longer throttles
-           Case{"f2", "p"},       // pause moved too
+           Case{"k", "w"},   // bound: the game reads throttle's own name
+           Case{"w", ""},    // throttle's default key no longer throttles
+           Case{"f2", "p"},  // pause moved too
            Case{"p", ""},
-           Case{"s", "s"},        // untouched actions keep their keys
+           Case{"s", "s"},  // untouched actions keep their keys
            Case{"space", "space"},
-           Case{"up", "up"},      // keys no action uses pass through
+           Case{"up", "up"},  // keys no action uses pass through
            Case{"g", "g"},
            Case{"return", "return"},
        })
