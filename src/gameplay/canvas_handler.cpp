@@ -19,6 +19,7 @@
 #include "platform/vehicle/LookAtFollower.h"
 #include "progress/PrefKeys.h"
 #include "progress/SceneNames.h"
+#include "progress/Texts.h"
 #include "promo/Vrel_Manager.h"
 #include "world/policeSirens.h"
 
@@ -210,11 +211,11 @@ void canvas_handler::Quality() {
       if (GameObject* rendered = first->child(0)) cam = rendered->get_component<Camera>();
   if (q == keys::kQualityLow) {
     if (cam) cam->rendering_path = RenderingPath::vertex_lit;
-    camera_status->text = "Low";
+    camera_status->text = progress::text("play.quality_low");
     camera_status->color = {0, 1, 0, 1};
   } else if (q == keys::kQualityHigh) {
     if (cam) cam->rendering_path = RenderingPath::forward;
-    camera_status->text = "High";
+    camera_status->text = progress::text("play.quality_high");
     camera_status->color = {1, 0, 0, 1};
   }
 }

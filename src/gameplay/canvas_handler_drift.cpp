@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -113,7 +114,7 @@ void canvas_handler::offANimator() {
     if (auto* value = MAxDistanceTextObj->child(0)->get_component<Text>())
       value->text = general_number(DriftAmountForMission);
     if (auto* label = MAxDistanceTextObj->child(1)->get_component<Text>())
-      label->text = "DriftPoint: ";
+      label->text = progress::text("play.drift_point_label");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/TextAnimation.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "progress/PrefKeys.h"
+#include "progress/Texts.h"
 #include "promo/Vrel_Manager.h"
 
 namespace dravoline {
@@ -36,7 +37,8 @@ void show_stars(const std::array<GameObject*, 3>& pictures, int count) {
 }  // namespace
 
 void canvas_handler::show_start_form(bool for_track) {
-  if (panel_title) panel_title->text = for_track ? "Drift track" : "Mission";
+  if (panel_title)
+    panel_title->text = progress::text(for_track ? "play.drift_track" : "play.mission");
   if (mission_start_controls) mission_start_controls->set_active(!for_track);
   if (track_start_controls) track_start_controls->set_active(for_track);
 }
@@ -183,7 +185,7 @@ void canvas_handler::Mission_Completed_Fn(int stars_won) {
       keys::saturating_add(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault), reward));
   Total_Drift_forall->text =
       std::to_string(prefs.get_int(keys::kDriftCount, keys::kDriftCountDefault));
-  cash_on_MC->text = "You won " + std::to_string(reward);
+  cash_on_MC->text = progress::text_with("play.you_won", {std::to_string(reward)});
   prefs.set_int(keys::kLastMissionplayed, mission_no == 9 ? 0 : mission_no + 1);
 
   const int stop = prefs.get_int(keys::kStopPopup, keys::kStopPopupDefault);

@@ -15,6 +15,7 @@
 #include "progress/SceneNames.h"
 #include "progress/StorePage.h"
 #include "progress/Tags.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -204,15 +205,15 @@ void MainMenu_handler::Vehical_lock() {
   const int n = Player_no;
   if (n == 0) {
     car_select_button->set_active(true);
-    Price_text->text = "free";
+    Price_text->text = progress::text("garage.price_free");
   } else if (n >= 1 && n <= 9) {
     if (owned(n)) {
       buy_button->set_active(false);
       car_select_button->set_active(true);
-      Price_text->text = "Owned";
+      Price_text->text = progress::text("garage.owned");
     } else {
       buy_button->set_active(true);
-      Price_text->text = "Price: " + std::to_string(kCarPriceStep * n);
+      Price_text->text = progress::text_with("garage.price", {std::to_string(kCarPriceStep * n)});
       car_select_button->set_active(false);
     }
   }
@@ -220,7 +221,7 @@ void MainMenu_handler::Vehical_lock() {
     const int watched =
         engine().prefs().get_int(keys::kTotalWatchedVideos, keys::kTotalWatchedVideosDefault);
     const int needed = kVideosPerCar * n;
-    VideosToWatch->text = "Watch " + std::to_string(needed) + " videos to unlock";
+    VideosToWatch->text = progress::text_with("garage.videos_to_unlock", {std::to_string(needed)});
     VideosWatched->text = std::to_string(watched) + "/" + std::to_string(needed);
     VideosFillimg->set_fill_amount(static_cast<float>(watched) / static_cast<float>(needed));
   }

@@ -93,8 +93,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   // Speed and drift. The speedometer sits at the bottom edge, the drift meter (with its amount,
   // multiplier and points, parts of one display) under the top row of buttons.
   ctl.speed_text = &hud_text(hud, "speed_text", "00", {{0.5f, 1}, {0, -70}, {220, 80}}, 72);
-  hud_text(ctl.speed_text->object(), "speed_unit", "km/h", {{0.5f, 1}, {0, 6}, {120, 30}}, 22,
-           kAccent);
+  hud_text(ctl.speed_text->object(), "speed_unit", progress::text("play.km_h"),
+           {{0.5f, 1}, {0, 6}, {120, 30}}, 22, kAccent);
   Image& wheel =
       ui_image(hud, "driftWheel", "wheel", {{0.5f, 0}, {0, 152}, {130, 130}}, {1, 0.55f, 0.1f, 1});
   wheel.fill = ImageFill::radial;
@@ -104,27 +104,32 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   auto& end_clip = ctl.driftText->object().add_component<Animation>();
   end_clip.clip = "drift_end";
   end_clip.length = 0.7;
-  ctl.driftXText = &hud_text(wheel.object(), "driftXText", "1X",
+  ctl.driftXText = &hud_text(wheel.object(), "driftXText", progress::text("play.multiplier"),
                              {{0.5f, 0.5f}, {110, -26}, {90, 50}}, 40, kAccent);
   auto& pop = ctl.driftXText->object().add_component<Animator>();
   pop.states = {{"pop", 0.4, false}};
   ctl.driftXText->object().set_active(false);
   ctl.CurrentCoinAdd = &hud_text(wheel.object(), "CurrentCoinAdd", "",
                                  {{0.5f, 0.5f}, {0, 84}, {200, 40}}, 32, {0.4f, 1, 0.4f, 1});
-  hud_text(hud, "drift_total_label", "Drift points", {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
+  hud_text(hud, "drift_total_label", progress::text("common.drift_points"),
+           {{1, 0}, {-130, 24}, {220, 28}}, 20, kAccent);
   ctl.Total_Drift_forall =
       &hud_text(hud, "Total_Drift_forall", "0", {{1, 0}, {-130, 58}, {220, 40}}, 34);
 
   // Buttons of free roam.
-  ui_button(hud, "Pause_Resume", "II", {{0, 0}, {50, 46}, {72, 64}}, ctl_obj, "Pause_Resume");
-  ui_button(hud, "ResetCar", "Reset", {{0, 0}, {150, 46}, {110, 64}}, ctl_obj, "ResetCar");
-  Button& siren = ui_button(hud, "PoliceSiren", "Siren", {{0, 0}, {270, 46}, {110, 64}}, ctl_obj,
-                            "PoliceSiren", kDanger);
+  ui_button(hud, "Pause_Resume", progress::text("play.pause_button"), {{0, 0}, {50, 46}, {72, 64}},
+            ctl_obj, "Pause_Resume");
+  ui_button(hud, "ResetCar", progress::text("play.reset"), {{0, 0}, {150, 46}, {110, 64}}, ctl_obj,
+            "ResetCar");
+  Button& siren = ui_button(hud, "PoliceSiren", progress::text("play.siren"),
+                            {{0, 0}, {270, 46}, {110, 64}}, ctl_obj, "PoliceSiren", kDanger);
   Image& siren_icon = ui_image(siren.object(), "SirenOffPng", "circle", {{1, 0}, {-8, 8}, {18, 18}},
                                {0.3f, 0.6f, 1, 1});
   ctl.SirenOffPng = &siren_icon.object();
-  ui_button(hud, "MinimapShow", "Map", {{0, 0}, {380, 46}, {90, 64}}, ctl_obj, "MinimapShow");
-  ui_button(hud, "MinimapHide", "Hide", {{0, 0}, {480, 46}, {90, 64}}, ctl_obj, "MinimapHide");
+  ui_button(hud, "MinimapShow", progress::text("play.map"), {{0, 0}, {380, 46}, {90, 64}}, ctl_obj,
+            "MinimapShow");
+  ui_button(hud, "MinimapHide", progress::text("play.hide"), {{0, 0}, {480, 46}, {90, 64}}, ctl_obj,
+            "MinimapHide");
   build_driving_controls(hud).play = &ctl;
 
   // The tuning panel of the player's car, opened from the heads-up display.
@@ -132,23 +137,25 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   auto& custom = tuning.add_component<CustomizationPanel>();
   connect_customization_hooks(custom, &ctl);
   custom.height_step = 0.05f;  // a step a person sees the body take
-  ui_button(hud, "open_customization", "Tune", {{0, 0}, {580, 46}, {90, 64}}, tuning, "open");
+  ui_button(hud, "open_customization", progress::text("play.tune"), {{0, 0}, {580, 46}, {90, 64}},
+            tuning, "open");
   // On the left, where the minimap was (it hides while the panel is open), clear of the pedals
   // and the handbrake on the right.
   GameObject& tune_ui =
       ui_panel(canvas, "customization_panel", {{0, 0.5f}, {190, -20}, {340, 440}});
-  ui_text(tune_ui, "title", "Tune your car", {{0.5f, 0}, {0, 36}, {300, 44}}, 30, kAccent);
+  ui_text(tune_ui, "title", progress::text("play.tune_your_car"), {{0.5f, 0}, {0, 36}, {300, 44}},
+          30, kAccent);
   const std::array<std::pair<const char*, const char*>, 6> tune_ops{
-      {{"previous_color", "Colour <"},
-       {"next_color", "Colour >"},
-       {"raise_suspension", "Higher"},
-       {"lower_suspension", "Lower"},
-       {"use_custom_handling", "Use tuning"},
-       {"close", "Close"}}};
+      {{"previous_color", "play.colour_previous"},
+       {"next_color", "play.colour_next"},
+       {"raise_suspension", "play.higher"},
+       {"lower_suspension", "play.lower"},
+       {"use_custom_handling", "play.use_tuning"},
+       {"close", "play.close"}}};
   const float rows[] = {90, 146, 202, 296, 352, 408};
   for (std::size_t i = 0; i < tune_ops.size(); ++i)
-    ui_button(tune_ui, tune_ops[i].first, tune_ops[i].second, {{0.5f, 0}, {0, rows[i]}, {260, 48}},
-              tuning, tune_ops[i].first);
+    ui_button(tune_ui, tune_ops[i].first, progress::text(tune_ops[i].second),
+              {{0.5f, 0}, {0, rows[i]}, {260, 48}}, tuning, tune_ops[i].first);
   // The ride height between Higher and Lower, so a press shows at once what it did.
   custom.ride_height_text =
       &ui_text(tune_ui, "ride_height", "", {{0.5f, 0}, {0, 249}, {300, 36}}, 24, kText);
@@ -156,12 +163,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   custom.panel = &tune_ui;
 
   // Mission displays, shown by mission components.
-  ctl.DistanceTextObj =
-      &value_display(hud, "DistanceTextObj", {{0, 0}, {110, 130}, {200, 70}}, "Target");
-  ctl.MAxDistanceTextObj =
-      &value_display(hud, "MAxDistanceTextObj", {{0, 0}, {110, 210}, {200, 70}}, "Progress");
-  ctl.Timer_text_obj =
-      &value_display(hud, "Timer_text_obj", {{1, 0}, {-350, 50}, {180, 70}}, "Time");
+  ctl.DistanceTextObj = &value_display(hud, "DistanceTextObj", {{0, 0}, {110, 130}, {200, 70}},
+                                       progress::text("play.target"));
+  ctl.MAxDistanceTextObj = &value_display(
+      hud, "MAxDistanceTextObj", {{0, 0}, {110, 210}, {200, 70}}, progress::text("play.progress"));
+  ctl.Timer_text_obj = &value_display(hud, "Timer_text_obj", {{1, 0}, {-350, 50}, {180, 70}},
+                                      progress::text("play.time"));
   ctl.bar = &ui_image(hud, "bar", "panel", {{0, 0}, {110, 260}, {200, 16}}, {0.2f, 0.85f, 0.35f, 1})
                  .object();
   ctl.bar->get_component<Image>()->fill = ImageFill::horizontal;
@@ -171,34 +178,34 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   // Above the speed, between the steering buttons and the pedals: the one free band of the HUD.
   GameObject& hint =
       ui_panel(hud, "controls_hint", {{0.5f, 1}, {0, -165}, {700, 76}}, {0, 0, 0, 0.55f});
-  ui_text(hint, "keys", "Drive: W / S (S brakes)    Steer: A / D    Drift: Space",
-          {{0.5f, 0.5f}, {0, -17}, {680, 30}}, 22);
-  ui_text(hint, "more_keys", "Siren: H    Look back: C    Reset: R    Map: M    Pause: P",
+  ui_text(hint, "keys", progress::text("play.hint_keys"), {{0.5f, 0.5f}, {0, -17}, {680, 30}}, 22);
+  ui_text(hint, "more_keys", progress::text("play.hint_more_keys"),
           {{0.5f, 0.5f}, {0, 17}, {680, 30}}, 22, kAccent);
   hint.add_component<ControlsHint>();
   ctl.InstructionTextObj->set_active(false);
 
   // Pause and quit.
   GameObject& pause = ui_panel(canvas, "Pause_Panel", {{0.5f, 0.5f}, {0, 0}, {520, 600}});
-  ui_text(pause, "title", "Paused", {{0.5f, 0}, {0, 50}, {400, 60}}, 44);
+  ui_text(pause, "title", progress::text("play.paused"), {{0.5f, 0}, {0, 50}, {400, 60}}, 44);
   auto pause_row = [](int i) { return 124 + 76.0f * static_cast<float>(i); };
-  ui_button(pause, "Pause_Resume", "Resume", {{0.5f, 0}, {0, pause_row(0)}, {300, 64}}, ctl_obj,
-            "Pause_Resume");
+  ui_button(pause, "Pause_Resume", progress::text("play.resume"),
+            {{0.5f, 0}, {0, pause_row(0)}, {300, 64}}, ctl_obj, "Pause_Resume");
   Button& quality = ui_button(pause, "Check_Camera", "", {{0.5f, 0}, {0, pause_row(1)}, {300, 64}},
                               ctl_obj, "Check_Camera");
-  ui_text(quality.object(), "quality_label", "Quality", {{0.5f, 0.5f}, {-60, 0}, {140, 40}}, 26);
-  ctl.camera_status = &ui_text(quality.object(), "camera_status", "High",
+  ui_text(quality.object(), "quality_label", progress::text("play.quality"),
+          {{0.5f, 0.5f}, {-60, 0}, {140, 40}}, 26);
+  ctl.camera_status = &ui_text(quality.object(), "camera_status", progress::text("play.high"),
                                {{0.5f, 0.5f}, {80, 0}, {100, 40}}, 28, {1, 0, 0, 1});
   ui_button(pause, "Options", progress::text("options.open"),
             {{0.5f, 0}, {0, pause_row(2)}, {300, 64}}, options, "open");
   ctl.respawn_for_pausebtn =
-      &ui_button(pause, "respawn_for_pausebtn", "Respawn",
+      &ui_button(pause, "respawn_for_pausebtn", progress::text("play.respawn"),
                  {{0.5f, 0}, {0, pause_row(3)}, {300, 64}}, ctl_obj, "respawn_for_Pause")
            .object();
-  ui_button(pause, "Back_to_Garage", "Garage", {{0.5f, 0}, {0, pause_row(4)}, {300, 64}}, ctl_obj,
-            "Back_to_Garage");
-  ui_button(pause, "Quit", "Quit", {{0.5f, 0}, {0, pause_row(5)}, {300, 64}}, ctl_obj, "Quit",
-            kDanger);
+  ui_button(pause, "Back_to_Garage", progress::text("play.garage"),
+            {{0.5f, 0}, {0, pause_row(4)}, {300, 64}}, ctl_obj, "Back_to_Garage");
+  ui_button(pause, "Quit", progress::text("play.quit"), {{0.5f, 0}, {0, pause_row(5)}, {300, 64}},
+            ctl_obj, "Quit", kDanger);
   // In the corner under the buttons: what a player quotes in a bug report.
   ui_text(pause, "version", version_label(), {{1, 1}, {-74, -16}, {132, 22}}, 16,
           {0.7f, 0.74f, 0.82f, 1});
@@ -208,10 +215,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   // Opaque: it opens over the pause panel, whose buttons must not show through.
   GameObject& quit =
       ui_panel(canvas, "Quit_Panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}}, kPanelSolid);
-  ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
-  ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, ctl_obj, "Quit_Yes",
-            kDanger);
-  ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, ctl_obj, "Quit");
+  ui_text(quit, "Text", progress::text("common.leave_the_game"), {{0.5f, 0}, {0, 70}, {520, 60}},
+          36);
+  ui_button(quit, "Quit_Yes", progress::text("common.yes"), {{0.5f, 1}, {-120, -70}, {180, 70}},
+            ctl_obj, "Quit_Yes", kDanger);
+  ui_button(quit, "Quit", progress::text("common.no"), {{0.5f, 1}, {120, -70}, {180, 70}}, ctl_obj,
+            "Quit");
   quit.set_active(false);
   ctl.Quit_Panel = &quit;
   backscreen_views_below(quit);
@@ -226,32 +235,34 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   GameObject& assign = ui_panel(canvas, "mission_Assign_panel", {{0.5f, 0.5f}, {0, 0}, {640, 460}});
   GameObject& groups = ui_group(assign, "groups", {{0.5f, 1}, {0, -70}, {640, 100}});
   GameObject& wait = ui_group(groups, "wait_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
-  ui_text(wait, "Text", "Get ready...", {{0.5f, 0.5f}, {-110, 0}, {380, 50}}, 32, kAccent);
+  ui_text(wait, "Text", progress::text("play.get_ready"), {{0.5f, 0.5f}, {-110, 0}, {380, 50}}, 32,
+          kAccent);
   // Leaving is offered while the start waits too.
-  ui_button(wait, "Abort", "Not now", {{0.5f, 0.5f}, {200, 0}, {200, 70}}, ctl_obj, "Abort",
-            kDanger);
+  ui_button(wait, "Abort", progress::text("play.not_now"), {{0.5f, 0.5f}, {200, 0}, {200, 70}},
+            ctl_obj, "Abort", kDanger);
   GameObject& start = ui_group(groups, "start_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
   GameObject& mission_controls =
       ui_group(start, "mission_start_controls", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
-  ui_button(mission_controls, "Go", "GO", {{0.5f, 0.5f}, {-130, 0}, {220, 76}}, ctl_obj, "Go");
-  ui_button(mission_controls, "Abort", "Not now", {{0.5f, 0.5f}, {130, 0}, {220, 76}}, ctl_obj,
-            "Abort", kDanger);
+  ui_button(mission_controls, "Go", progress::text("common.go"),
+            {{0.5f, 0.5f}, {-130, 0}, {220, 76}}, ctl_obj, "Go");
+  ui_button(mission_controls, "Abort", progress::text("play.not_now"),
+            {{0.5f, 0.5f}, {130, 0}, {220, 76}}, ctl_obj, "Abort", kDanger);
   GameObject& track_controls =
       ui_group(start, "track_start_controls", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
-  ui_button(track_controls, "Go_track", "DRIFT", {{0.5f, 0.5f}, {-130, 0}, {220, 76}}, ctl_obj,
-            "Go_track");
-  ui_button(track_controls, "AbortTrack", "Not now", {{0.5f, 0.5f}, {130, 0}, {220, 76}}, ctl_obj,
-            "AbortTrack", kDanger);
+  ui_button(track_controls, "Go_track", progress::text("play.drift"),
+            {{0.5f, 0.5f}, {-130, 0}, {220, 76}}, ctl_obj, "Go_track");
+  ui_button(track_controls, "AbortTrack", progress::text("play.not_now"),
+            {{0.5f, 0.5f}, {130, 0}, {220, 76}}, ctl_obj, "AbortTrack", kDanger);
   track_controls.set_active(false);
   start.set_active(false);
   ctl.mission_start_controls = &mission_controls;
   ctl.track_start_controls = &track_controls;
   GameObject& track_note = ui_group(groups, "track_group", {{0.5f, 0.5f}, {0, 0}, {640, 100}});
-  ui_text(track_note, "Text", "Enter the track once to open it", {{0.5f, 0.5f}, {0, 0}, {600, 50}},
-          26);
+  ui_text(track_note, "Text", progress::text("play.enter_the_track_once_to_open_it"),
+          {{0.5f, 0.5f}, {0, 0}, {600, 50}}, 26);
   track_note.set_active(false);
-  ctl.panel_title =
-      &ui_text(assign, "panel_title", "Mission", {{0.5f, 0}, {-50, 50}, {260, 50}}, 36);
+  ctl.panel_title = &ui_text(assign, "panel_title", progress::text("play.mission"),
+                             {{0.5f, 0}, {-50, 50}, {260, 50}}, 36);
   ctl.mission_no_text =
       &ui_text(assign, "mission_no_text", "", {{0.5f, 0}, {70, 50}, {80, 50}}, 40, kAccent);
   ctl.Mission_des_text =
@@ -263,13 +274,14 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
 
   // Result panels: continue back to the zone, or restart there.
   auto result_buttons = [&](GameObject& panel) {
-    ui_button(panel, "Continue", "Continue", {{0.5f, 1}, {-130, -60}, {220, 70}}, ctl_obj,
-              "Continue");
-    ui_button(panel, "Restart_Mission", "Restart", {{0.5f, 1}, {130, -60}, {220, 70}}, ctl_obj,
-              "Restart_Mission");
+    ui_button(panel, "Continue", progress::text("play.continue"),
+              {{0.5f, 1}, {-130, -60}, {220, 70}}, ctl_obj, "Continue");
+    ui_button(panel, "Restart_Mission", progress::text("play.restart"),
+              {{0.5f, 1}, {130, -60}, {220, 70}}, ctl_obj, "Restart_Mission");
   };
   GameObject& complete = ui_panel(canvas, "M_complete_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 420}});
-  ui_text(complete, "title", "Mission complete", {{0.5f, 0}, {0, 50}, {600, 60}}, 44, kAccent);
+  ui_text(complete, "title", progress::text("play.mission_complete"),
+          {{0.5f, 0}, {0, 50}, {600, 60}}, 44, kAccent);
   stars_row(complete, "stars", ctl.stars, 150);
   ctl.cash_on_MC = &ui_text(complete, "cash_on_MC", "", {{0.5f, 0}, {0, 235}, {600, 50}}, 32);
   result_buttons(complete);
@@ -277,9 +289,10 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.M_complete_Panel = &complete;
 
   GameObject& failed = ui_panel(canvas, "M_failed_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
-  ui_text(failed, "title", "Mission failed", {{0.5f, 0}, {0, 60}, {600, 60}}, 44, kDanger);
-  ui_text(failed, "Text", "Back to the start zone and try again.", {{0.5f, 0}, {0, 140}, {600, 40}},
-          26);
+  ui_text(failed, "title", progress::text("play.mission_failed"), {{0.5f, 0}, {0, 60}, {600, 60}},
+          44, kDanger);
+  ui_text(failed, "Text", progress::text("play.back_to_the_start_zone_and_try_again"),
+          {{0.5f, 0}, {0, 140}, {600, 40}}, 26);
   result_buttons(failed);
   failed.set_active(false);
   ctl.M_failed_Panel = &failed;
@@ -290,45 +303,49 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   GameObject& rate = ui_panel(canvas, "Rate_us_popup_panel", {{0.5f, 0.5f}, {0, 0}, {700, 460}},
                               {0.05f, 0.07f, 0.12f, 0.98f});
   GameObject& ask = ui_group(rate, "page0", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
-  ui_text(ask, "Text", "Enjoying the chase?", {{0.5f, 0}, {0, 70}, {600, 60}}, 34);
-  ui_button(ask, "Rate_us_popup_yes", "Yes!", {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj,
-            "Rate_us_popup_yes");
-  ui_button(ask, "close_Rate_us_popup", "Later", {{0.5f, 1}, {0, -70}, {180, 70}}, ctl_obj,
-            "close_Rate_us_popup");
-  ui_button(ask, "Rate_us_popup_NoThanks", "No thanks", {{0.5f, 1}, {200, -70}, {180, 70}}, ctl_obj,
-            "Rate_us_popup_NoThanks", kDanger);
+  ui_text(ask, "Text", progress::text("play.enjoying_the_chase"), {{0.5f, 0}, {0, 70}, {600, 60}},
+          34);
+  ui_button(ask, "Rate_us_popup_yes", progress::text("play.yes"),
+            {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj, "Rate_us_popup_yes");
+  ui_button(ask, "close_Rate_us_popup", progress::text("play.later"),
+            {{0.5f, 1}, {0, -70}, {180, 70}}, ctl_obj, "close_Rate_us_popup");
+  ui_button(ask, "Rate_us_popup_NoThanks", progress::text("play.no_thanks"),
+            {{0.5f, 1}, {200, -70}, {180, 70}}, ctl_obj, "Rate_us_popup_NoThanks", kDanger);
   GameObject& rate_page = ui_group(rate, "page1", {{0.5f, 0.5f}, {0, 0}, {640, 340}});
-  ui_text(rate_page, "Text", "Rate the game in the store?", {{0.5f, 0}, {0, 70}, {600, 60}}, 34);
-  ui_button(rate_page, "close_Rate_us_popup", "Later", {{0.5f, 1}, {0, -70}, {180, 70}}, ctl_obj,
-            "close_Rate_us_popup");
-  ui_button(rate_page, "RateUs", "Rate 5 stars", {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj,
-            "RateUs", kAccent);
-  ui_button(rate_page, "Rate_us_popup_NoThanks", "No thanks", {{0.5f, 1}, {200, -70}, {180, 70}},
-            ctl_obj, "Rate_us_popup_NoThanks", kDanger);
+  ui_text(rate_page, "Text", progress::text("play.rate_the_game_in_the_store"),
+          {{0.5f, 0}, {0, 70}, {600, 60}}, 34);
+  ui_button(rate_page, "close_Rate_us_popup", progress::text("play.later"),
+            {{0.5f, 1}, {0, -70}, {180, 70}}, ctl_obj, "close_Rate_us_popup");
+  ui_button(rate_page, "RateUs", progress::text("play.rate_5_stars"),
+            {{0.5f, 1}, {-200, -70}, {180, 70}}, ctl_obj, "RateUs", kAccent);
+  ui_button(rate_page, "Rate_us_popup_NoThanks", progress::text("play.no_thanks"),
+            {{0.5f, 1}, {200, -70}, {180, 70}}, ctl_obj, "Rate_us_popup_NoThanks", kDanger);
   rate_page.set_active(false);
   rate.set_active(false);
   ctl.Rate_us_popup_panel = &rate;
 
   // The fuel-end panel: its children 0 and 5 are its buttons, shown once the gauge has refilled.
   GameObject& fuel_end = ui_panel(canvas, "fuelEndPanel", {{0.5f, 0.5f}, {0, 0}, {600, 360}});
-  ui_button(fuel_end, "OnClickFuelFill", "Fill up", {{0.5f, 1}, {-130, -60}, {220, 70}}, fuel_obj,
-            "OnClickFuelFill", kAccent);
-  ui_text(fuel_end, "Text", "Out of fuel", {{0.5f, 0}, {0, 60}, {560, 60}}, 40, kDanger);
+  ui_button(fuel_end, "OnClickFuelFill", progress::text("play.fill_up"),
+            {{0.5f, 1}, {-130, -60}, {220, 70}}, fuel_obj, "OnClickFuelFill", kAccent);
+  ui_text(fuel_end, "Text", progress::text("play.out_of_fuel"), {{0.5f, 0}, {0, 60}, {560, 60}}, 40,
+          kDanger);
   ui_image(fuel_end, "gauge_back", "panel", {{0.5f, 0}, {0, 150}, {420, 30}},
            {0.15f, 0.15f, 0.18f, 1});
   Image& panel_gauge = ui_image(fuel_end, "fill_img_on_panel", "panel",
                                 {{0.5f, 0}, {0, 150}, {420, 30}}, {1, 0.6f, 0.1f, 1});
   panel_gauge.fill = ImageFill::horizontal;
-  ui_text(fuel_end, "refilling", "The tanker is on its way...", {{0.5f, 0}, {0, 205}, {560, 40}},
-          24);
-  ui_button(fuel_end, "Back_to_Garage", "Garage", {{0.5f, 1}, {130, -60}, {220, 70}}, ctl_obj,
-            "Back_to_Garage");
+  ui_text(fuel_end, "refilling", progress::text("play.the_tanker_is_on_its_way"),
+          {{0.5f, 0}, {0, 205}, {560, 40}}, 24);
+  ui_button(fuel_end, "Back_to_Garage", progress::text("play.garage"),
+            {{0.5f, 1}, {130, -60}, {220, 70}}, ctl_obj, "Back_to_Garage");
   fuel_end.set_active(false);
   ctl.fuelEndPanel = &fuel_end;
 
   // The fuel gauge of the driving display.
   GameObject& gauge = ui_group(hud, "fuel_bar", {{1, 0}, {-130, 110}, {220, 40}});
-  hud_text(gauge, "label", "Fuel", {{0, 0.5f}, {20, 0}, {56, 30}}, 20, kAccent);
+  hud_text(gauge, "label", progress::text("play.fuel"), {{0, 0.5f}, {20, 0}, {56, 30}}, 20,
+           kAccent);
   Image& groove =
       ui_image(gauge, "back", "panel", {{0, 0.5f}, {135, 0}, {150, 16}}, {0.15f, 0.15f, 0.18f, 1});
   Image& fill = ui_image(groove.object(), "fill_Image", "panel",
@@ -345,14 +362,15 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   tank.host = &ctl;
 
   GameObject& exit_track =
-      ui_button(hud, "ExittrackBtn", "Exit track", {{1, 0.5f}, {-110, -120}, {180, 64}}, ctl_obj,
-                "Exit_track", kDanger)
+      ui_button(hud, "ExittrackBtn", progress::text("play.exit_track"),
+                {{1, 0.5f}, {-110, -120}, {180, 64}}, ctl_obj, "Exit_track", kDanger)
           .object();
   exit_track.set_active(false);
   ctl.ExittrackBtn = &exit_track;
 
   GameObject& advert = ui_panel(canvas, "loading_advert_panel", full_screen(), {0, 0, 0, 0.85f});
-  ui_text(advert, "Text", "Advertisement", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 40);
+  ui_text(advert, "Text", progress::text("common.advertisement"), {{0.5f, 0.5f}, {0, 0}, {600, 60}},
+          40);
   advert.set_active(false);
   ctl.loading_advert_panel = &advert;
   fuel_obj.get_component<fuel>()->loading_advert_panel = &advert;
@@ -363,7 +381,8 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
 
   GameObject& cover =
       ui_panel(canvas, "StartDummyLoading", full_screen(), {0.02f, 0.03f, 0.06f, 1});
-  ui_text(cover, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
+  ui_text(cover, "Text", progress::text("common.loading_the_city"),
+          {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
   ctl.StartDummyLoading = &cover;
 
   // The panels that ask for an answer: while one is on top, what lies under it is dimmed and out

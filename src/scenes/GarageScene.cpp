@@ -150,34 +150,38 @@ void build_garage_scene(Engine& e) {
   // The points in a card at the top left, rate and quit at the top right.
   GameObject& points =
       ui_panel(main, "top_bar", {{0, 0}, {130, 44}, {240, 76}}, {0.05f, 0.07f, 0.12f, 0.7f});
-  ui_text(points, "drift_points_label", "Drift points", {{0.5f, 0}, {0, 18}, {200, 28}}, 20,
-          kAccent);
+  ui_text(points, "drift_points_label", progress::text("common.drift_points"),
+          {{0.5f, 0}, {0, 18}, {200, 28}}, 20, kAccent);
   menu.Cash_text = &ui_text(points, "Cash_text", "100", {{0.5f, 0}, {0, 52}, {200, 36}}, 32);
-  ui_button(main, "Quit", "X", {{1, 0}, {-50, 40}, {64, 56}}, rig, "Quit", kDanger);
-  ui_button(main, "Rate_us", "Rate", {{1, 0}, {-150, 40}, {110, 56}}, rig, "Rate_us");
+  ui_button(main, "Quit", progress::text("garage.quit_button"), {{1, 0}, {-50, 40}, {64, 56}}, rig,
+            "Quit", kDanger);
+  ui_button(main, "Rate_us", progress::text("garage.rate"), {{1, 0}, {-150, 40}, {110, 56}}, rig,
+            "Rate_us");
   ui_button(main, "Options", progress::text("options.open"), {{1, 0}, {-290, 40}, {150, 56}},
             options, "open");
-  ui_button(main, "Previous", "<", {{0, 0.5f}, {70, 0}, {90, 120}}, rig, "Previous");
-  ui_button(main, "Next", ">", {{1, 0.5f}, {-70, 0}, {90, 120}}, rig, "Next");
+  ui_button(main, "Previous", progress::text("common.arrow_left"), {{0, 0.5f}, {70, 0}, {90, 120}},
+            rig, "Previous");
+  ui_button(main, "Next", progress::text("common.arrow_right"), {{1, 0.5f}, {-70, 0}, {90, 120}},
+            rig, "Next");
 
   // Below the car: whether it is the chosen one, its price, and buy or select; PLAY in the
   // bottom-right corner and the video unlock in the bottom-left, clear of each other at 16:9
   // and further apart on any other shape. The bottom 115 pixels are the menu banner's
   // (90 window pixels on a screen taller than 720, at most 115 reference pixels on common shapes).
-  menu.selected_badge = &ui_text(main, "selected_badge", "Your car",
+  menu.selected_badge = &ui_text(main, "selected_badge", progress::text("garage.your_car"),
                                  {{0.5f, 1}, {0, -255}, {300, 34}}, 26, {0.4f, 1, 0.5f, 1})
                              .object();
-  menu.Price_text =
-      &ui_text(main, "Price_text", "free", {{0.5f, 1}, {0, -215}, {420, 44}}, 34, kAccent);
+  menu.Price_text = &ui_text(main, "Price_text", progress::text("garage.price_free"),
+                             {{0.5f, 1}, {0, -215}, {420, 44}}, 34, kAccent);
   // Both stand on the garage floor, not on a panel.
   menu.Price_text->outline = true;
   menu.selected_badge->get_component<Text>()->outline = true;
-  GameObject& select = ui_button(main, "car_select_button", "Select",
+  GameObject& select = ui_button(main, "car_select_button", progress::text("garage.select"),
                                  {{0.5f, 1}, {0, -150}, {240, 70}}, rig, "Select_vehicle")
                            .object();
   menu.car_select_button = &select;
-  GameObject& buy = ui_button(main, "buy_button", "Buy", {{0.5f, 1}, {0, -150}, {240, 70}}, rig,
-                              "Purchase_vehical", kAccent)
+  GameObject& buy = ui_button(main, "buy_button", progress::text("garage.buy"),
+                              {{0.5f, 1}, {0, -150}, {240, 70}}, rig, "Purchase_vehical", kAccent)
                         .object();
   menu.buy_button = &buy;
   // The video-unlock progress sits with the buy button: it is refreshed only while that is shown.
@@ -191,24 +195,29 @@ void build_garage_scene(Engine& e) {
       &ui_image(bar_back.object(), "VideosFillimg", "panel", whole, {0.2f, 0.85f, 0.35f, 1});
   menu.VideosFillimg->fill = ImageFill::horizontal;
   menu.VideosWatched = &ui_text(menu.VideosFillimg->object(), "VideosWatched", "", whole, 18);
-  ui_button(videos, "WatchVideoAd", "Watch video", {{0.5f, 1}, {0, -26}, {220, 40}}, rig,
-            "WatchVideoAd");
-  ui_button(main, "OnClick_Play", "PLAY", {{1, 1}, {-150, -165}, {240, 100}}, rig, "OnClick_Play",
-            {0.1f, 0.7f, 0.3f, 1});
+  ui_button(videos, "WatchVideoAd", progress::text("garage.watch_video"),
+            {{0.5f, 1}, {0, -26}, {220, 40}}, rig, "WatchVideoAd");
+  ui_button(main, "OnClick_Play", progress::text("garage.play"), {{1, 1}, {-150, -165}, {240, 100}},
+            rig, "OnClick_Play", {0.1f, 0.7f, 0.3f, 1});
   // The notices pop up over the car, clear of the banner under the top bar.
   GameObject& not_enough = ui_panel(main, "not_enough_cash", {{0.5f, 0.5f}, {0, -80}, {520, 70}},
                                     {0.6f, 0.1f, 0.1f, 0.9f});
-  ui_text(not_enough, "Text", "Not enough drift points", {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
+  ui_text(not_enough, "Text", progress::text("garage.not_enough_drift_points"),
+          {{0.5f, 0.5f}, {0, 0}, {500, 60}}, 28);
   menu.not_enough_cash = &not_enough;
   GameObject& selected =
       ui_panel(main, "Selected_text", {{0.5f, 0.5f}, {0, 0}, {420, 70}}, {0.1f, 0.5f, 0.2f, 0.9f});
-  ui_text(selected, "Text", "Car selected", {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
+  ui_text(selected, "Text", progress::text("garage.car_selected"),
+          {{0.5f, 0.5f}, {0, 0}, {400, 60}}, 28);
   menu.Selected_text = &selected;
 
   GameObject& quit = ui_panel(canvas, "Quit_panel", {{0.5f, 0.5f}, {0, 0}, {560, 300}});
-  ui_text(quit, "Text", "Leave the game?", {{0.5f, 0}, {0, 70}, {520, 60}}, 36);
-  ui_button(quit, "Quit_Yes", "Yes", {{0.5f, 1}, {-120, -70}, {180, 70}}, rig, "Quit_Yes", kDanger);
-  ui_button(quit, "Quit", "No", {{0.5f, 1}, {120, -70}, {180, 70}}, rig, "Quit");
+  ui_text(quit, "Text", progress::text("common.leave_the_game"), {{0.5f, 0}, {0, 70}, {520, 60}},
+          36);
+  ui_button(quit, "Quit_Yes", progress::text("common.yes"), {{0.5f, 1}, {-120, -70}, {180, 70}},
+            rig, "Quit_Yes", kDanger);
+  ui_button(quit, "Quit", progress::text("common.no"), {{0.5f, 1}, {120, -70}, {180, 70}}, rig,
+            "Quit");
   menu.Quit_panel = &quit;
   quit.add_component<ModalPanel>();
   // The arrows and Enter work in both: PLAY first, and "No" on the quit question.
@@ -224,18 +233,22 @@ void build_garage_scene(Engine& e) {
   for (GameObject* hidden : {&main, &quit, &not_enough, &selected}) hidden->set_active(false);
 
   GameObject& advert = ui_panel(canvas, "loading_advert_panel", full_screen(), {0, 0, 0, 0.85f});
-  ui_text(advert, "Text", "Advertisement", {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 40);
+  ui_text(advert, "Text", progress::text("common.advertisement"), {{0.5f, 0.5f}, {0, 0}, {600, 60}},
+          40);
   advert.set_active(false);
   menu.loading_advert_panel = &advert;
 
   GameObject& loading = ui_panel(canvas, "Laoding_panel", full_screen(), {0.02f, 0.03f, 0.06f, 1});
-  ui_text(loading, "Text", "Loading the city...", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
+  ui_text(loading, "Text", progress::text("common.loading_the_city"),
+          {{0.5f, 0.5f}, {0, 0}, {700, 60}}, 40);
   menu.Laoding_panel = &loading;
   loading.set_active(false);
 
   GameObject& splash = ui_panel(canvas, "startpanel", full_screen(), {0.02f, 0.03f, 0.08f, 1});
-  ui_text(splash, "title", "DRAVOLINE", {{0.5f, 0.5f}, {0, -40}, {900, 120}}, 96, kAccent);
-  ui_text(splash, "subtitle", "Police drift city", {{0.5f, 0.5f}, {0, 50}, {700, 50}}, 34);
+  ui_text(splash, "title", progress::text("garage.dravoline"), {{0.5f, 0.5f}, {0, -40}, {900, 120}},
+          96, kAccent);
+  ui_text(splash, "subtitle", progress::text("garage.police_drift_city"),
+          {{0.5f, 0.5f}, {0, 50}, {700, 50}}, 34);
   menu.startpanel = &splash;
 
   // The developers' ad test panel, only with the ads.test_panel setting.

@@ -247,15 +247,16 @@ std::span<const Operation> OptionsPanel::operations() const {
 OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
   using namespace ui_colors;
   auto& ctl = controller.add_component<OptionsPanel>();
-  // Solid: it opens over the pause panel, whose buttons must not show through.
+  // Short enough to stay clear of the ad banner under a 720-high screen. Solid: it opens over
+  // the pause panel, whose buttons must not show through.
   GameObject& panel =
-      ui_panel(canvas, "Options_Panel", {{0.5f, 0.5f}, {0, 0}, {760, 640}}, kPanelSolid);
+      ui_panel(canvas, "Options_Panel", {{0.5f, 0.5f}, {0, 0}, {760, 600}}, kPanelSolid);
   ctl.panel = &panel;
-  ui_text(panel, "title", text("options.title"), {{0.5f, 0}, {0, 40}, {600, 56}}, 40, kAccent);
+  ui_text(panel, "title", text("options.title"), {{0.5f, 0}, {0, 38}, {600, 52}}, 40, kAccent);
 
-  GameObject& page = ui_group(panel, "settings_page", {{0.5f, 0.5f}, {0, 0}, {760, 640}});
+  GameObject& page = ui_group(panel, "settings_page", {{0.5f, 0.5f}, {0, 0}, {760, 600}});
   ctl.settings_page = &page;
-  constexpr float kTop = 100, kRow = 50;
+  constexpr float kTop = 94, kRow = 48;
   auto row_y = [&](int i) { return kTop + kRow * static_cast<float>(i); };
   auto label = [&](int i, const char* key) {
     ui_text(page, std::string(key).substr(8) + "_label", text(key),
@@ -284,17 +285,17 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
   toggle(6, "options.quality", "toggle_quality", ctl.quality_value);
   toggle(7, "options.render_scale", "next_render_scale", ctl.render_scale_value);
   toggle(8, "options.banner_feed", "toggle_banner_feed", ctl.banner_value);
-  ui_button(page, "show_keys", text("options.keys"), {{0.5f, 1}, {-130, -50}, {220, 64}},
+  ui_button(page, "show_keys", text("options.keys"), {{0.5f, 1}, {-130, -46}, {220, 60}},
             controller, "show_keys");
-  ui_button(page, "close", text("options.close"), {{0.5f, 1}, {130, -50}, {220, 64}}, controller,
+  ui_button(page, "close", text("options.close"), {{0.5f, 1}, {130, -46}, {220, 60}}, controller,
             "close");
 
-  GameObject& keys_page = ui_group(panel, "keys_page", {{0.5f, 0.5f}, {0, 0}, {760, 640}});
+  GameObject& keys_page = ui_group(panel, "keys_page", {{0.5f, 0.5f}, {0, 0}, {760, 600}});
   ctl.keys_page = &keys_page;
   const auto actions = KeyBindings::actions();
   for (std::size_t i = 0; i < actions.size() && i < OptionsPanel::kActions; ++i) {
     const float x = i < 7 ? -190.0f : 190.0f;
-    const float y = kTop + 52.0f * static_cast<float>(i % 7);
+    const float y = kTop + 50.0f * static_cast<float>(i % 7);
     const std::string id(actions[i].id);
     ui_text(keys_page, id + "_label", std::string(actions[i].label),
             {{0.5f, 0}, {x - 70, y}, {190, 40}}, 24);
@@ -303,10 +304,10 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
     ctl.key_values[i] = &ui_text(b.object(), "Text", "", {{0.5f, 0.5f}, {0, 0}, {150, 44}}, 22);
   }
   ctl.key_message =
-      &ui_text(keys_page, "key_message", "", {{0.5f, 0}, {0, 480}, {700, 40}}, 24, kAccent);
+      &ui_text(keys_page, "key_message", "", {{0.5f, 0}, {0, 464}, {700, 40}}, 24, kAccent);
   ui_button(keys_page, "keys_default", text("options.defaults"),
-            {{0.5f, 1}, {-130, -50}, {220, 64}}, controller, "keys_default");
-  ui_button(keys_page, "show_settings", text("options.back"), {{0.5f, 1}, {130, -50}, {220, 64}},
+            {{0.5f, 1}, {-130, -46}, {220, 60}}, controller, "keys_default");
+  ui_button(keys_page, "show_settings", text("options.back"), {{0.5f, 1}, {130, -46}, {220, 60}},
             controller, "show_settings");
   keys_page.set_active(false);
 

@@ -125,6 +125,25 @@ TEST(HudLayout, TheDrivingDisplayNeverOverlapsWithEverythingAMissionShowsOn) {
   expect_clear(fx, "quit over pause");
 }
 
+// The options panel's two pages, with the longest message the keys page shows, in the garage and
+// over the pause panel.
+TEST(HudLayout, TheOptionsPagesNeverOverlap) {
+  for (const char* scene : {"Garage", "GamePlay"}) {
+    GameFixture fx({}, scene);
+    const std::string open = std::string(scene) == "Garage"
+                                 ? "wait 7.5\npress MainMenu_Panel/Options\n"
+                                 : "wait 3\npress Canvas/GamePlay/Pause_Resume\n"
+                                   "press Pause_Panel/Options\n";
+    ASSERT_EQ(fx.run(open + "expect active Options_Panel\n"), ScenarioRunner::kPassed) << fx.err();
+    expect_clear(fx, std::string(scene) + " options");
+    ASSERT_EQ(fx.run(open + "press show_keys\npress bind_free_camera\n"), ScenarioRunner::kPassed)
+        << fx.err();
+    find(fx, "keys_page/key_message").get_component<Text>()->text =
+        "Right shift is already used for free camera";
+    expect_clear(fx, std::string(scene) + " keys");
+  }
+}
+
 TEST(HudLayout, TextsThatStandOnTheWorldAreOutlined) {
   GameFixture fx({}, "GamePlay");
   fx.start();

@@ -326,5 +326,47 @@ TEST_F(InputMapperTest, ReleasingThePointersKeepsTheKeys) {
   EXPECT_EQ(ui.ups.size(), 1u);
 }
 
+// The player's bindings: a rebound key goes into the game as its action's logical name (the
+// driving axes too), the old key does nothing, and a key pressed while the options wait for one
+// goes to the bindings, not to the game; F11's action toggles the window wherever it is bound.
+TEST(InputMapperBindings, ReboundKeysReachTheGameUnderTheirActionsNames) {
+  Input input;
+  KeyBindings kb;
+  InputMapper mapper{input, nullptr, &kb};
+  ASSERT_EQ(kb.bind("throttle", "i"), "");
+  ASSERT_EQ(kb.bind("pause", "f2"), "");
+  ASSERT_EQ(kb.bind("fullscreen", "f10"), "");
+  mapper.handle(key(SDLK_i, true));
+  mapper.handle(key(SDLK_w, true));
+  mapper.handle(key(SDLK_F2, true));
+  mapper.begin_frame();
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 1);
+  EXPECT_TRUE(input.key_down("w"));
+  EXPECT_TRUE(input.key_down("p"));
+  EXPECT_FALSE(input.key_down("f2"));
+  mapper.handle(key(SDLK_i, false));
+  input.end_frame();
+  mapper.begin_frame();
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 0) << "W is no longer the throttle";
+  EXPECT_EQ(mapper.handle(key(SDLK_F10, true)), InputMapper::Action::toggle_fullscreen);
+  EXPECT_EQ(mapper.handle(key(SDLK_F11, true)), InputMapper::Action::none);
+
+  // A binding changed while a key is held lets go of the name it went in as.
+  mapper.handle(key(SDLK_h, true));
+  ASSERT_EQ(kb.bind("siren", "j"), "");
+  mapper.handle(key(SDLK_h, false));
+  EXPECT_FALSE(input.key_held("h"));
+
+  kb.begin_capture("reset");
+  mapper.handle(key(SDLK_k, true));
+  mapper.handle(key(SDLK_k, false));
+  input.end_frame();
+  mapper.begin_frame();
+  EXPECT_FALSE(input.key_down("k"));
+  EXPECT_EQ(kb.key_for("reset"), "k");
+  mapper.handle(key(SDLK_k, true));
+  EXPECT_TRUE(input.key_down("r"));
+}
+
 }  // namespace
 }  // namespace dravoline

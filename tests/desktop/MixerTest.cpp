@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "desktop/Mixer.h"
+#include "desktop/MixerBackend.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 
 namespace dravoline {
 namespace {
@@ -78,6 +82,77 @@ TEST(Mixer, ALoudSumIsTurnedDownBelowClippingAndLetBackUp) {
   EXPECT_LE(*std::max_element(out.begin(), out.end()), Mixer::kCeiling);
   EXPECT_LT(out[200], 0.5f);          // still turned down just after the loud moment
   EXPECT_FLOAT_EQ(out[44000], 0.5f);  // and back to its own level a moment later
+}
+
+}  // namespace
+}  // namespace dravoline
+
+namespace dravoline {
+namespace {
+
+// A category's volume scales its voices only, gliding there over one mix, under the listener.
+TEST(MixerCategories, EachCategorysVolumeScalesOnlyItsOwnVoices) {
+  Mixer m;
+  char music, effects, siren;
+  m.play(&music, constant(0.1f, 100000), 1, true, false, 1, 0, AudioCategory::music);
+  m.play(&effects, constant(0.2f, 100000), 1, true, false, 1, 0, AudioCategory::effects);
+  m.play(&siren, constant(0.3f, 100000), 1, true, false, 1, 0, AudioCategory::siren);
+  struct Case {
+    float music, effects, siren;
+  };
+  for (const Case& c :
+       {Case{1, 1, 1}, Case{0.5f, 1, 1}, Case{1, 0, 1}, Case{1, 1, 0.3f}, Case{0, 0, 0}}) {
+    m.set_category_volume(AudioCategory::music, c.music);
+    m.set_category_volume(AudioCategory::effects, c.effects);
+    m.set_category_volume(AudioCategory::siren, c.siren);
+    mix(m, 100);  // the glide
+    const float want = 0.1f * c.music + 0.2f * c.effects + 0.3f * c.siren;
+    EXPECT_NEAR(mix(m, 100)[50], want, 1e-5f) << c.music << "/" << c.effects << "/" << c.siren;
+    EXPECT_NEAR(m.level(&siren), 0.3f * c.siren, 1e-5f);
+  }
+  m.set_category_volume(AudioCategory::siren, 1);
+  m.set_listener_volume(0.5f);
+  mix(m, 100);
+  EXPECT_NEAR(mix(m, 100)[50], 0.15f, 1e-5f);
+}
+
+// Through the engine's audio and the real backend: a source's category decides which volume it
+// hears, and a backend set later hears the volumes already chosen.
+TEST(MixerCategories, TheEnginesCategoryVolumesReachTheBackendsMix) {
+  Engine e;
+  e.audio().set_category_volume(AudioCategory::siren, 0);  // before the backend comes
+  MixerBackend backend;
+  e.audio().set_backend(&backend);
+  GameObject& o = e.create("sounds");
+  std::array<AudioSource*, 3> sources{};
+  const std::array<AudioCategory, 3> categories{AudioCategory::music, AudioCategory::effects,
+                                                AudioCategory::siren};
+  for (std::size_t i = 0; i < 3; ++i) {
+    sources[i] = &e.create("s" + std::to_string(i), &o).add_component<AudioSource>();
+    sources[i]->category = categories[i];
+    sources[i]->clip = make_clip("siren", 2.0);
+    sources[i]->loop = true;
+  }
+  e.frame(1.0 / 60);
+  for (AudioSource* s : sources) s->play();
+  std::vector<float> out(735 * 2);
+  auto levels = [&] {
+    backend.mixer().mix_stereo(out.data(), 735);
+    backend.mixer().mix_stereo(out.data(), 735);
+    std::array<float, 3> l{};
+    for (std::size_t i = 0; i < 3; ++i) l[i] = backend.mixer().level(sources[i]);
+    return l;
+  };
+  std::array<float, 3> l = levels();
+  EXPECT_GT(l[0], 1e-3f);
+  EXPECT_NEAR(l[1], l[0], 1e-6f);  // the same clip at the same point
+  EXPECT_EQ(l[2], 0.0f);
+  e.audio().set_category_volume(AudioCategory::music, 0.5f);
+  e.audio().set_category_volume(AudioCategory::siren, 1);
+  l = levels();
+  EXPECT_NEAR(l[0], l[1] * 0.5f, 1e-5f);
+  EXPECT_NEAR(l[2], l[1], 1e-6f);
+  e.audio().set_backend(nullptr);
 }
 
 }  // namespace

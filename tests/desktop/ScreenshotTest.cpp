@@ -115,6 +115,9 @@ void PrintTo(const SizedShot& s, std::ostream* os) {
   *os << s.name;
 }
 
+// The garage with its options panel open, as the scenario leaves it.
+const std::string kOptions = std::string(DRAVOLINE_TEST_DIR) + "/scenarios/options_garage.scn";
+
 class SizedScreenshot : public ScreenshotTest, public testing::WithParamInterface<SizedShot> {};
 
 TEST_P(SizedScreenshot, NoTwoControlsOverlap) {
@@ -138,13 +141,16 @@ TEST_P(SizedScreenshot, NoTwoControlsOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SizedScreenshot,
-    testing::Values(SizedShot{"Garage800x600", 800, 600, {"--after", "8"}},
-                    SizedShot{"Garage1280x720", 1280, 720, {"--after", "8"}},
-                    SizedShot{"Garage1920x1080", 1920, 1080, {"--after", "8"}},
-                    SizedShot{"City800x600", 800, 600, {"--scene", "GamePlay", "--after", "3"}},
-                    SizedShot{"City1280x720", 1280, 720, {"--scene", "GamePlay", "--after", "3"}},
-                    SizedShot{
-                        "City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}}),
+    testing::Values(
+        SizedShot{"Garage800x600", 800, 600, {"--after", "8"}},
+        SizedShot{"Garage1280x720", 1280, 720, {"--after", "8"}},
+        SizedShot{"Garage1920x1080", 1920, 1080, {"--after", "8"}},
+        SizedShot{"City800x600", 800, 600, {"--scene", "GamePlay", "--after", "3"}},
+        SizedShot{"City1280x720", 1280, 720, {"--scene", "GamePlay", "--after", "3"}},
+        SizedShot{"City1920x1080", 1920, 1080, {"--scene", "GamePlay", "--after", "3"}},
+        SizedShot{"Options800x600", 800, 600, {"--after", "0.1", "--scenario", kOptions}},
+        SizedShot{"Options1280x720", 1280, 720, {"--after", "0.1", "--scenario", kOptions}},
+        SizedShot{"Options1920x1080", 1920, 1080, {"--after", "0.1", "--scenario", kOptions}}),
     [](const testing::TestParamInfo<SizedShot>& i) { return std::string(i.param.name); });
 
 // A handbrake slide in the city: the picture is taken while the car slides, with its marks on
