@@ -491,6 +491,13 @@ std::vector<std::uint8_t> DesktopFrontEnd::capture(int& width, int& height) cons
   return rows;
 }
 
+PixelRect DesktopFrontEnd::window_rect() const {
+  PixelRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return r;
+}
+
 std::string DesktopFrontEnd::gl_renderer() const {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return name ? name : "unknown";

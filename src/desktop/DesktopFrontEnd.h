@@ -22,6 +22,7 @@
 #include "desktop/RenderTarget.h"
 #include "desktop/UiInteraction.h"
 #include "desktop/UiLayout.h"
+#include "desktop/WindowPlacement.h"
 
 namespace dravoline {
 
@@ -102,6 +103,8 @@ class DesktopFrontEnd {
 
   // What the last frame showed, as laid out for drawing and pointers.
   const UiLayout& layout() const { return layout_; }
+  // The window's place and size on the desktop (as SDL last heard of them).
+  PixelRect window_rect() const;
   int width() const { return width_; }
   int height() const { return height_; }
   // The 3D view's renderer (what its last frame drew).

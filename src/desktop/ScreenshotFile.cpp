@@ -36,9 +36,9 @@ std::optional<std::filesystem::path> write_new_screenshot(const std::filesystem:
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
-    const bool written = stbi_write_png_to_func(to_file, f, width, height, 4, rgba.data(),
-                                                width * 4) != 0 &&
-                         !std::ferror(f);
+    const bool written =
+        stbi_write_png_to_func(to_file, f, width, height, 4, rgba.data(), width * 4) != 0 &&
+        !std::ferror(f);
     if (std::fclose(f) != 0 || !written) {
       std::filesystem::remove(file, ec);
       return std::nullopt;

@@ -13,7 +13,9 @@ struct PlaceCase {
   WindowRequest request;
   PixelRect expected;
 };
-std::ostream& operator<<(std::ostream& o, const PlaceCase& c) { return o << c.name; }
+std::ostream& operator<<(std::ostream& o, const PlaceCase& c) {
+  return o << c.name;
+}
 
 WindowRequest request(int w, int h, bool remembered = false, std::optional<int> x = {},
                       std::optional<int> y = {}) {
@@ -53,14 +55,22 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"full_hd", {k1080}, request(1280, 720), {320, 180, 1280, 720}},
         PlaceCase{"command_line_too_big", {k1080}, request(2560, 1440), {96, 54, 1728, 972}},
         PlaceCase{"remembered_size_fills", {k720}, request(1280, 720, true), {0, 0, 1280, 720}},
-        PlaceCase{"remembered_place", {k1080}, request(1000, 600, true, 100, 200), {100, 200, 1000, 600}},
-        PlaceCase{"remembered_place_pulled_in", {k1080}, request(1000, 600, true, 1800, 900),
+        PlaceCase{
+            "remembered_place", {k1080}, request(1000, 600, true, 100, 200), {100, 200, 1000, 600}},
+        PlaceCase{"remembered_place_pulled_in",
+                  {k1080},
+                  request(1000, 600, true, 1800, 900),
                   {920, 480, 1000, 600}},
-        PlaceCase{"on_the_second_monitor", {kLeft, kRight}, request(1280, 720, true, 1500, 100),
+        PlaceCase{"on_the_second_monitor",
+                  {kLeft, kRight},
+                  request(1280, 720, true, 1500, 100),
                   {1500, 100, 1280, 720}},
         // The second monitor is gone: its position is ignored, the window centred on the first.
-        PlaceCase{"removed_monitor", {kLeft}, request(1280, 720, true, 1500, 100), {43, 24, 1280, 720}},
-        PlaceCase{"above_every_display", {kLeft, kRight}, request(800, 600, true, 200, -900),
+        PlaceCase{
+            "removed_monitor", {kLeft}, request(1280, 720, true, 1500, 100), {43, 24, 1280, 720}},
+        PlaceCase{"above_every_display",
+                  {kLeft, kRight},
+                  request(800, 600, true, 200, -900),
                   {283, 84, 800, 600}},
         PlaceCase{"no_display_known", {}, request(1280, 720), {0, 0, 1280, 720}}),
     [](const auto& info) { return std::string(info.param.name); });
