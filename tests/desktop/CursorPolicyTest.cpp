@@ -19,8 +19,7 @@ TEST(CursorPolicy, HidesWhileDrivingUntilTheMouseMoves) {
       {2.9, true, false, true},     // shown for a few seconds
       {0.2, true, false, false},    // then hidden again
       {0.016, false, false, true},  // a panel comes up
-      {10, false, false, true},
-      {0.016, true, false, false},
+      {10, false, false, true},    {0.016, true, false, false},
   };
   int i = 0;
   for (const Step& s : steps) EXPECT_EQ(cursor.update(s.dt, s.driving, s.moved), s.shown) << i++;

@@ -19,7 +19,7 @@
 namespace dravoline {
 namespace {
 
-constexpr const char* kChildVariable = "DRAVOLINE_WINDOW_CHILD";  // the display's WxH
+constexpr const char* kChildVariable = "DRAVOLINE_WINDOW_CHILD";
 
 TEST(Window, UnderXvfb) {
   const std::string xvfb_run = test::find_program("xvfb-run");
@@ -30,10 +30,10 @@ TEST(Window, UnderXvfb) {
   self[n] = 0;
   for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(test::run_program({xvfb_run, "-a", "-s", std::string("-screen 0 ") + size + "x24",
-                                 self, "--gtest_filter=WindowChild.*"},
-                                {std::string(kChildVariable) + "=" + size,
-                                 test::window_sanitizer_options()}),
+    EXPECT_EQ(test::run_program(
+                  {xvfb_run, "-a", "-s", std::string("-screen 0 ") + size + "x24", self,
+                   "--gtest_filter=WindowChild.*"},
+                  {std::string(kChildVariable) + "=" + size, test::window_sanitizer_options()}),
               0);
   }
 }
@@ -46,9 +46,7 @@ class WindowChild : public testing::Test {
   std::unique_ptr<DesktopFrontEnd> front;
 
   void SetUp() override {
-    const char* size = std::getenv(kChildVariable);
-    if (!size) GTEST_SKIP() << "runs from Window.UnderXvfb";
-    ASSERT_EQ(std::sscanf(size, "%dx%d", &display_w, &display_h), 2);
+    if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs from Window.UnderXvfb";
     e.set_prefs(PrefsStore::open(dir / "prefs.sqlite3", e.log()));
   }
   void open(bool fullscreen = false) {
@@ -58,6 +56,12 @@ class WindowChild : public testing::Test {
     o.remember_window = true;
     o.fullscreen = fullscreen;
     front = std::make_unique<DesktopFrontEnd>(e, o);
+    // The server's own size: beside other tests, `xvfb-run -a` can lose the race for a display
+    // number and connect to another test's server.
+    SDL_Rect d;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &d), 0);
+    display_w = d.w;
+    display_h = d.h;
     settle();
   }
   void settle() {
