@@ -19,6 +19,8 @@ const char* const kUsage =
     "  --layout FILE                with --screenshot: write its controls' rects and overlaps\n"
     "  --bench-frames N [--after S] render N frames (after S seconds of play, after a --scenario)\n"
     "                               and print frame times\n"
+    "  --fullscreen                 play full screen\n"
+    "  --window WxH                 play in a window of that size (within the display)\n"
     "  --help                       this text\n"
     "  --version                    the game's version\n";
 
@@ -64,19 +66,22 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c.after);
       if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(c.after) || c.after < 0)
         return {std::nullopt, "--after needs a number of seconds"};
-    } else if (a == "--size") {
-      if (!value(i, a, v)) return {std::nullopt, "--size needs WxH"};
+    } else if (a == "--size" || a == "--window") {
+      const bool window = a == "--window";
+      if (!value(i, a, v)) return {std::nullopt, a + " needs WxH"};
       const auto x = v.find('x');
       int w = 0, h = 0;
       const char* end = v.data() + v.size();
-      if (x == std::string::npos) return {std::nullopt, "--size needs WxH, such as 800x600"};
+      if (x == std::string::npos) return {std::nullopt, a + " needs WxH, such as 800x600"};
       auto [pw, ew] = std::from_chars(v.data(), v.data() + x, w);
       auto [ph, eh] = std::from_chars(v.data() + x + 1, end, h);
       if (ew != std::errc() || eh != std::errc() || pw != v.data() + x || ph != end || w < 64 ||
           h < 64 || w > 7680 || h > 4320)
-        return {std::nullopt, "--size needs WxH, such as 800x600 (64 to 7680 by 4320)"};
-      c.width = w;
-      c.height = h;
+        return {std::nullopt, a + " needs WxH, such as 800x600 (64 to 7680 by 4320)"};
+      (window ? c.window_w : c.width) = w;
+      (window ? c.window_h : c.height) = h;
+    } else if (a == "--fullscreen") {
+      c.fullscreen = true;
     } else if (a == "--layout") {
       if (!value(i, a, c.layout)) return {std::nullopt, "--layout needs a FILE"};
     } else if (a == "--bench-frames") {

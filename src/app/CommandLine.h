@@ -19,6 +19,8 @@ struct CommandLine {
   int width = 1280, height = 720;     // --size WxH of the screenshot
   std::string layout;                 // --layout FILE: the screenshot's controls as JSON
   long bench_frames = 0;              // --bench-frames N
+  bool fullscreen = false;            // --fullscreen: the window starts full screen
+  int window_w = 0, window_h = 0;     // --window WxH: the window's size (0: as remembered)
 };
 
 // The parsed command line, or an error message for a bad one.

@@ -15,6 +15,16 @@ DesktopHooks desktop_hooks() {
     if (e.scene_name() != progress::kGamePlayScene || !play) return;
     if (play->state().pausable()) play->Pause_Resume();
   };
+  h.still = [](Engine& e) {
+    const canvas_handler* play = canvas_handler::instance;
+    return e.scene_name() == progress::kGamePlayScene && play && play->state().clock_stopped();
+  };
+  h.driving = [](Engine& e) {
+    const canvas_handler* play = canvas_handler::instance;
+    if (e.scene_name() != progress::kGamePlayScene || !play) return false;
+    const PlayState& s = play->state();
+    return s.driving_display() && !s.panel_up() && s.overlay == PlayOverlay::none;
+  };
   return h;
 }
 

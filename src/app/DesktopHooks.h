@@ -11,6 +11,10 @@ class Engine;
 struct DesktopHooks {
   // The window lost the focus: a phone game would go to the background here.
   std::function<void(Engine&)> focus_lost;
+  // The game shows a still picture (the city's pause or quit panel): frames may slow down.
+  std::function<bool(Engine&)> still;
+  // The player drives, with no panel over the city: the mouse cursor may hide.
+  std::function<bool(Engine&)> driving;
 };
 
 DesktopHooks desktop_hooks();

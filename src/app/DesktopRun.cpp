@@ -17,6 +17,7 @@
 #include "app/DesktopHooks.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "app/XdgDirs.h"
 #include "desktop/DesktopFrontEnd.h"
 #include "desktop/LayoutCheck.h"
 #include "desktop/SceneRenderer.h"
@@ -69,6 +70,14 @@ std::optional<int> run_windowed(const CommandLine& cl) {
   fo.render_scale = game.engine().screen().render_scale;
   fo.vsync = game.engine().screen().vsync;
   fo.follow_screen = true;
+  fo.remember_window = true;
+  fo.fullscreen = cl.fullscreen || game.engine().screen().fullscreen;
+  if (cl.window_w > 0) {
+    fo.width = cl.window_w;
+    fo.height = cl.window_h;
+    fo.size_chosen = true;
+  }
+  fo.screenshot_dir = pictures_dir(game.data_dir());
   try {
     front.emplace(game.engine(), fo);
   } catch (const DesktopError& e) {
@@ -78,6 +87,9 @@ std::optional<int> run_windowed(const CommandLine& cl) {
   DesktopHooks hooks = desktop_hooks();
   if (hooks.focus_lost)
     front->set_focus_lost_handler([&hooks, &game] { hooks.focus_lost(game.engine()); });
+  if (hooks.still) front->set_still_query([&hooks, &game] { return hooks.still(game.engine()); });
+  if (hooks.driving)
+    front->set_driving_query([&hooks, &game] { return hooks.driving(game.engine()); });
   game.start();
   front->run();
   return 0;

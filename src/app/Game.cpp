@@ -10,6 +10,7 @@
 #include "app/RenderTestScene.h"
 #include "app/RunnerTestScene.h"
 #include "app/SaveNotice.h"
+#include "app/XdgDirs.h"
 #include "platform/ads_sdk/AdNetworkSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/KeyBindings.h"
@@ -25,8 +26,7 @@ namespace dravoline {
 
 std::filesystem::path default_data_dir() {
   if (const char* d = std::getenv("DRAVOLINE_DATA_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-    return std::filesystem::path(x) / "dravoline";
+  if (auto x = xdg_absolute("XDG_DATA_HOME")) return *x / "dravoline";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "dravoline";
 }

@@ -19,7 +19,7 @@ struct GameOptions {
   std::string first_scene;  // empty: the game's own first scene (tests name the runner's scene)
 };
 
-// --data-dir, else $DRAVOLINE_DATA_DIR, else $XDG_DATA_HOME/dravoline, else
+// --data-dir, else $DRAVOLINE_DATA_DIR, else $XDG_DATA_HOME/dravoline (when absolute), else
 // ~/.local/share/dravoline.
 std::filesystem::path default_data_dir();
 

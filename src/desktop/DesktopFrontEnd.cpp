@@ -5,19 +5,25 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include "desktop/FontAtlas.h"
 #include "desktop/MinimapPlacement.h"
 #include "desktop/SceneRenderer.h"
+#include "desktop/ScreenshotFile.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/UiCache.h"
 #include "desktop/UiRenderer.h"
 #include "desktop/UrlLauncher.h"
+#include "desktop/WindowManager.h"
+#include "desktop/WindowPlacement.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/KeyBindings.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/UiFocus.h"
 
 namespace dravoline {
@@ -28,6 +34,16 @@ constexpr float kMarkerSize = 18;  // reference pixels
 // The minimap is drawn on every third frame (20 times a second at 60): a map that turns with
 // the car reads the same at that rate, and it costs as much as a sixth of the 3D view.
 constexpr long kMinimapEvery = 3;
+
+constexpr const char* kWindowW = "WindowW";
+constexpr const char* kWindowH = "WindowH";
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+// The same key as the options panel's fullscreen switch: F11 and the switch are one setting.
+constexpr const char* kWindowFullscreen = "Fullscreen";
+constexpr int kMinWindow = 64, kMaxWindow = 16384;
+constexpr Uint32 kMinimisedWaitMs = 250;
+constexpr Uint64 kToastMs = 4000;
 
 bool is_pointer_event(Uint32 type) {
   return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_FINGERDOWN ||
@@ -71,8 +87,10 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     flags |= options_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options_.width,
+        h = options_.height;
+    if (!options_.offscreen) place_window(x, y, w, h);
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
     if (!window_) throw DesktopError(std::string("no window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw DesktopError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -124,6 +142,7 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+  remember_window();
   engine_.set_render_hook(nullptr);
   if (engine_.audio().backend() == audio_.get()) engine_.audio().set_backend(nullptr);
   if (options_.open_urls) engine_.urls().set_backend(nullptr);
@@ -155,6 +174,61 @@ void DesktopFrontEnd::teardown() {
   SDL_Quit();
 }
 
+void DesktopFrontEnd::place_window(int& x, int& y, int& w, int& h) {
+  WindowRequest request;
+  request.w = options_.width;
+  request.h = options_.height;
+  bool fullscreen = options_.fullscreen;
+  if (options_.remember_window && engine_.has_prefs()) {
+    const PrefsStore& p = engine_.prefs();
+    // A value out of range (an edited or damaged store) is as good as none.
+    const int sw = p.get_int(kWindowW, 0), sh = p.get_int(kWindowH, 0);
+    if (!options_.size_chosen && sw >= kMinWindow && sw <= kMaxWindow && sh >= kMinWindow &&
+        sh <= kMaxWindow) {
+      request.w = sw;
+      request.h = sh;
+      request.remembered_size = true;
+    }
+    const int sx = p.get_int(kWindowX, INT_MIN), sy = p.get_int(kWindowY, INT_MIN);
+    if (std::abs(sx) <= kMaxWindow * 4 && std::abs(sy) <= kMaxWindow * 4) {
+      request.x = sx;
+      request.y = sy;
+    }
+    fullscreen = fullscreen || p.get_int(kWindowFullscreen, 0) == 1;
+  }
+  std::vector<PixelRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+      displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  const PixelRect at = dravoline::place_window(displays, request);
+  w = at.w;
+  h = at.h;
+  if (!displays.empty()) {
+    x = at.x;
+    y = at.y;
+  }
+  engine_.screen().fullscreen = fullscreen;
+}
+
+void DesktopFrontEnd::remember_window() {
+  if (!options_.remember_window || options_.offscreen || !window_ || !engine_.has_prefs()) return;
+  int x = windowed_x_, y = windowed_y_, w = windowed_w_, h = windowed_h_;
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+  }
+  PrefsStore& p = engine_.prefs();
+  if (w >= kMinWindow && h >= kMinWindow) {
+    p.set_int(kWindowW, w);
+    p.set_int(kWindowH, h);
+    p.set_int(kWindowX, x);
+    p.set_int(kWindowY, y);
+  }
+  p.set_int(kWindowFullscreen, fullscreen_ ? 1 : 0);
+}
+
 void DesktopFrontEnd::apply_screen_state() {
   Screen& s = engine_.screen();
   if (s.never_sleep != never_sleep_) {
@@ -163,12 +237,31 @@ void DesktopFrontEnd::apply_screen_state() {
   }
   if (!options_.offscreen && s.fullscreen != fullscreen_) {
     fullscreen_ = s.fullscreen;
-    if (fullscreen_) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) {
+      SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+      SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+    }
+    if (fullscreen_ && x11_without_window_manager(window_)) {
+      // Nobody would act on the full screen request: a borderless window over the display.
+      SDL_Rect d;
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) == 0) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, d.x, d.y);
+        SDL_SetWindowSize(window_, d.w, d.h);
+        covering_display_ = true;
+      }
+    } else if (!covering_display_) {
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     // Back from full screen SDL can keep the full screen's size while the window is its old
-    // one (X without a window manager, some managers after a quick toggle), and the picture is
-    // drawn cropped until the next resize. Asking for the old size sets both straight.
-    if (!fullscreen_ && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    // one (some managers after a quick toggle), and the picture is drawn cropped until the next
+    // resize. Asking for the old size sets both straight.
+    if (!fullscreen_ && windowed_w_ > 0) {
+      if (covering_display_) SDL_SetWindowBordered(window_, SDL_TRUE);
+      covering_display_ = false;
+      SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+      SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+    }
   }
   if (options_.follow_screen && !options_.offscreen) {
     if (s.vsync != vsync_asked_) set_vsync(s.vsync);
@@ -202,14 +295,22 @@ bool DesktopFrontEnd::pump_events() {
     }
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focused_ = false;
         input_->release_all();
         if (focus_lost_) focus_lost_();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        focused_ = true;
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         interaction_.mouse_left();
       }
       continue;
     }
     if (options_.offscreen) continue;  // scripted runs take no input from the window
+    if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) mouse_moved_ = true;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !options_.screenshot_dir.empty()) {
+      screenshot_asked_ = screenshot_asked_ || !e.key.repeat;
+      continue;
+    }
     // Hit tests must see the objects as they are now, not as they were drawn: a click may
     // have changed them, and a scene switch frees them.
     if (is_pointer_event(e.type)) layout_.build(engine_, fit);
@@ -244,11 +345,60 @@ void DesktopFrontEnd::run() {
     const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
     last = now;
     engine_.frame(dt);
-    if (!vsync_) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
-    }
+    update_cursor(dt);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    // Waiting for an event rather than sleeping: a key or a click wakes the next frame at once.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+      SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+    else if (idle() && spent < 1.0 / kIdleFps)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((1.0 / kIdleFps - spent) * 1000));
+    else if (!vsync_ && spent < 1.0 / 120)
+      SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
   }
+}
+
+bool DesktopFrontEnd::idle() const {
+  return !focused_ || engine_.time().time_scale() == 0 || (still_ && still_());
+}
+
+void DesktopFrontEnd::update_cursor(double dt) {
+  const bool driving = driving_ && driving_() && !ads_.full_screen_up();
+  const bool show = cursor_.update(dt, driving, mouse_moved_);
+  mouse_moved_ = false;
+  if (show == cursor_shown_) return;
+  cursor_shown_ = show;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void DesktopFrontEnd::take_screenshot() {
+  screenshot_asked_ = false;
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> rgba = capture(w, h);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const auto file = write_new_screenshot(options_.screenshot_dir, local, rgba, w, h);
+  toast_ = file ? "Screenshot saved: " + file->string()
+                : "No screenshot: cannot write in " + options_.screenshot_dir.string();
+  engine_.log().write(toast_);
+  toast_until_ = SDL_GetTicks64() + kToastMs;
+}
+
+void DesktopFrontEnd::draw_toast() {
+  if (toast_.empty()) return;
+  if (SDL_GetTicks64() >= toast_until_) {
+    toast_.clear();
+    return;
+  }
+  const float s = ScreenFit::fit(width_, height_).scale;
+  const float w = std::min(static_cast<float>(width_) - 20 * s, 900 * s), h = 44 * s;
+  const Rect r{(static_cast<float>(width_) - w) * 0.5f, static_cast<float>(height_) - h - 24 * s, w,
+               h};
+  ui_->begin(width_, height_);
+  ui_->draw_shape(UiRenderer::panel, r, {0.05f, 0.06f, 0.08f, 0.85f});
+  ui_->draw_text(toast_, 20 * s, {r.x + 12 * s, r.y, r.w - 24 * s, r.h}, TextAlign::center,
+                 {1, 1, 1, 1});
+  ui_->end();
 }
 
 void DesktopFrontEnd::render() {
@@ -285,6 +435,8 @@ void DesktopFrontEnd::render() {
   ui_->begin(width_, height_);
   ads_.draw(*ui_);
   ui_->end();
+  if (screenshot_asked_) take_screenshot();  // the frame as the player sees it, without the toast
+  draw_toast();
   if (!options_.offscreen) SDL_GL_SwapWindow(window_);
   ++frames_;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -363,6 +515,13 @@ std::vector<std::uint8_t> DesktopFrontEnd::capture(int& width, int& height) cons
             static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride));
   for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;  // a screenshot is opaque
   return rows;
+}
+
+PixelRect DesktopFrontEnd::window_rect() const {
+  PixelRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return r;
 }
 
 std::string DesktopFrontEnd::gl_renderer() const {

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "desktop/AdOverlay.h"
+#include "desktop/CursorPolicy.h"
 #include "desktop/InputMapper.h"
 #include "desktop/RenderScale.h"
 #include "desktop/RenderTarget.h"
 #include "desktop/UiInteraction.h"
 #include "desktop/UiLayout.h"
+#include "desktop/WindowPlacement.h"
 
 namespace dravoline {
 
@@ -52,6 +54,13 @@ struct FrontEndOptions {
   bool follow_screen = false;
   // The TrueType font of the texts; empty for the one in the game's data (default_font_file).
   std::filesystem::path font_file;
+  // A player's window: placed within the display and remembered in the preferences store
+  // (WindowW, WindowH, WindowX, WindowY, Fullscreen).
+  bool remember_window = false;
+  bool size_chosen = false;  // width × height came from the command line, not the game's default
+  bool fullscreen = false;   // start full screen, whatever was remembered
+  // Where the screenshot key (F12) writes; empty: the key does nothing.
+  std::filesystem::path screenshot_dir;
 };
 
 class DesktopFrontEnd {
@@ -69,6 +78,12 @@ class DesktopFrontEnd {
   // Called when the window loses the keyboard focus (the game pauses, as on a phone going to
   // the background).
   void set_focus_lost_handler(std::function<void()> handler) { focus_lost_ = std::move(handler); }
+  // Whether the game shows a still picture (a pause or quit panel): frames slow down to
+  // kIdleFps then, as in a scene whose time scale is 0 and while the window has no focus.
+  void set_still_query(std::function<bool()> query) { still_ = std::move(query); }
+  // Whether the player drives (no panel up): the mouse cursor hides until the mouse moves.
+  void set_driving_query(std::function<bool()> query) { driving_ = std::move(query); }
+  static constexpr double kIdleFps = 10;
 
   // Handles the window's events and prepares the next frame's input. False once the window
   // was closed.
@@ -93,6 +108,8 @@ class DesktopFrontEnd {
 
   // What the last frame showed, as laid out for drawing and pointers.
   const UiLayout& layout() const { return layout_; }
+  // The window's place and size on the desktop (as SDL last heard of them).
+  PixelRect window_rect() const;
   int width() const { return width_; }
   int height() const { return height_; }
   // The 3D view's renderer (what its last frame drew).
@@ -106,6 +123,12 @@ class DesktopFrontEnd {
   void render_minimap(const Rect& rect);
   void apply_screen_state();
   void set_vsync(bool on);
+  void place_window(int& x, int& y, int& w, int& h);
+  void remember_window();
+  void take_screenshot();
+  void draw_toast();
+  void update_cursor(double dt);
+  bool idle() const;
   void teardown();
 
   Engine& engine_;
@@ -119,7 +142,16 @@ class DesktopFrontEnd {
   float scale_asked_ = 0;
   bool never_sleep_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before it went full screen
+  int windowed_x_ = 0, windowed_y_ = 0;
   bool fullscreen_ = false;
+  bool covering_display_ = false;  // full screen as a borderless window (no window manager)
+  bool focused_ = true;
+  bool screenshot_asked_ = false;
+  std::string toast_;
+  Uint64 toast_until_ = 0;  // SDL ticks
+  CursorPolicy cursor_;
+  bool mouse_moved_ = false;
+  bool cursor_shown_ = true;
 
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
@@ -139,6 +171,7 @@ class DesktopFrontEnd {
   std::unique_ptr<InputMapper> input_;
   std::unique_ptr<SdlAudio> audio_;
   std::function<void()> focus_lost_;
+  std::function<bool()> still_, driving_;
 };
 
 }  // namespace dravoline

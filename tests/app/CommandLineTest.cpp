@@ -60,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--size", "10x10"}, "--size needs WxH"},
         LineCase{{"--size", "800x600x2"}, "--size needs WxH"},
         LineCase{{"--layout", "l.json"}, "--layout goes with --screenshot"},
+        LineCase{{"--window"}, "--window needs WxH"},
+        LineCase{{"--window", "1024"}, "--window needs WxH"},
+        LineCase{{"--window", "0x600"}, "--window needs WxH"},
+        LineCase{{"--window", "-800x600"}, "--window needs WxH"},
+        LineCase{{"--window", "800x600px"}, "--window needs WxH"},
+        LineCase{{"--window", "99999x600"}, "--window needs WxH"},
+        LineCase{{"--window", "1024x768", "--fullscreen"}, ""},
         LineCase{{"--headless", "--help"}, ""}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -87,6 +94,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(sized.line->height, 600);
   EXPECT_EQ(sized.line->layout, "l.json");
   EXPECT_EQ(shot.line->bench_frames, 10);
+
+  ParseResult window = parse_command_line({"--window", "1024x600", "--fullscreen"});
+  ASSERT_TRUE(window.line) << window.error;
+  EXPECT_EQ(window.line->window_w, 1024);
+  EXPECT_EQ(window.line->window_h, 600);
+  EXPECT_TRUE(window.line->fullscreen);
+  EXPECT_EQ(window.line->width, 1280);  // the screenshot's size stays its own
+  EXPECT_FALSE(shot.line->fullscreen);
+  EXPECT_EQ(shot.line->window_w, 0);
 }
 
 TEST(CommandLineTest, HelpAndVersion) {

@@ -55,5 +55,52 @@ TEST(DesktopHooks, LosingTheFocusInTheGarageChangesNothing) {
   EXPECT_EQ(menu && menu->active_self(), menu_shown);
 }
 
+// What the window slows down for and hides the cursor for, through the city's panels.
+TEST(DesktopHooks, StillOnAPauseOrQuitPanelAndDrivingOnlyWithNoPanel) {
+  GameFixture fx({}, "GamePlay");
+  fx.start();
+  const DesktopHooks hooks = desktop_hooks();
+  ASSERT_TRUE(hooks.still && hooks.driving);
+  fx.seconds(2.5);  // past the loading cover
+  canvas_handler& play = *canvas_handler::instance;
+  EXPECT_FALSE(hooks.still(fx.engine()));
+  EXPECT_TRUE(hooks.driving(fx.engine()));
+
+  play.Pause_Resume();
+  fx.frames(1);
+  EXPECT_TRUE(hooks.still(fx.engine()));
+  EXPECT_FALSE(hooks.driving(fx.engine()));
+  play.Pause_Resume();
+  fx.frames(1);
+  EXPECT_FALSE(hooks.still(fx.engine()));
+  EXPECT_TRUE(hooks.driving(fx.engine()));
+
+  play.Quit();  // the quit question
+  fx.frames(1);
+  EXPECT_EQ(play.state().overlay, PlayOverlay::quit_asked);
+  EXPECT_TRUE(hooks.still(fx.engine()));
+  EXPECT_FALSE(hooks.driving(fx.engine()));
+}
+
+TEST(DesktopHooks, AMissionPanelOverARunningClockIsNeitherStillNorDriven) {
+  GameFixture fx({}, "GamePlay");
+  fx.start();
+  fx.seconds(2.5);
+  const DesktopHooks hooks = desktop_hooks();
+  canvas_handler::instance->Mission_Assign_panel(1);
+  fx.frames(1);
+  EXPECT_FALSE(hooks.still(fx.engine()));
+  EXPECT_FALSE(hooks.driving(fx.engine()));
+}
+
+TEST(DesktopHooks, TheGarageIsNeitherStillNorDriven) {
+  GameFixture fx;
+  fx.start();
+  fx.seconds(1);
+  const DesktopHooks hooks = desktop_hooks();
+  EXPECT_FALSE(hooks.still(fx.engine()));
+  EXPECT_FALSE(hooks.driving(fx.engine()));
+}
+
 }  // namespace
 }  // namespace dravoline::test

@@ -85,6 +85,35 @@ TEST(FontError, AMissingOrBrokenFontStopsTheFrontEndNamingTheFile) {
   }
 }
 
+// The texts' typographic marks beyond Latin-1, written as UTF-8: each is a glyph of its own with
+// ink in the atlas, not the replacement mark.
+TEST_F(FontAtlasTest, DrawsTheTypographicMarksBeyondLatin1) {
+  const char* const marks[] = {"\u20AC", "\u2018", "\u2019", "\u201C", "\u201D",
+                               "\u2013", "\u2014", "\u2026", "\u2022"};
+  const Rect r{0, 0, 200, 100};
+  const auto replacement = font->layout("\uFFFD", 40, r, TextAlign::left);
+  ASSERT_EQ(replacement.size(), 1u);
+  for (const char* mark : marks) {
+    SCOPED_TRACE(mark);
+    const auto quads = font->layout(mark, 40, r, TextAlign::left);
+    ASSERT_EQ(quads.size(), 1u);
+    const GlyphQuad& q = quads[0];
+    EXPECT_GT(q.rect.w, 0);
+    EXPECT_NE(q.uv.x, replacement[0].uv.x);
+    int ink = 0;
+    const int x0 = static_cast<int>(q.uv.x * static_cast<float>(font->width()));
+    const int x1 = static_cast<int>(q.uv.z * static_cast<float>(font->width()));
+    const int y0 = static_cast<int>(q.uv.y * static_cast<float>(font->height()));
+    const int y1 = static_cast<int>(q.uv.w * static_cast<float>(font->height()));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        ink += font->pixels()[static_cast<std::size_t>(y * font->width() + x)] > 128;
+    EXPECT_GT(ink, 4);
+  }
+  // In a sentence they take their places like any letter.
+  EXPECT_EQ(font->layout("\u201CGo\u201D \u2013 \u20AC5\u2026", 30, r, TextAlign::left).size(), 8u);
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
   EXPECT_EQ(decode_utf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<char32_t>{'a', 0xE9, 0x20AC}));
   EXPECT_EQ(decode_utf8("\xFF"
