@@ -190,7 +190,9 @@ void DesktopFrontEnd::place_window(int& x, int& y, int& w, int& h) {
       request.remembered_size = true;
     }
     const int sx = p.get_int(kWindowX, INT_MIN), sy = p.get_int(kWindowY, INT_MIN);
-    if (std::abs(sx) <= kMaxWindow * 4 && std::abs(sy) <= kMaxWindow * 4) {
+    // INT_MIN (absent) is out of range too, and has no absolute value.
+    if (sx > -kMaxWindow * 4 && sx <= kMaxWindow * 4 && sy > -kMaxWindow * 4 &&
+        sy <= kMaxWindow * 4) {
       request.x = sx;
       request.y = sy;
     }

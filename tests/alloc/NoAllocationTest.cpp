@@ -26,6 +26,14 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+// The standard library's temporary buffers (std::stable_sort's) come from the nothrow form.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (std::this_thread::get_id() == game_thread) ++allocations;
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 void operator delete(void* p) noexcept {
   std::free(p);
 }

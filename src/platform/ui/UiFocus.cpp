@@ -97,8 +97,11 @@ void UiFocus::refresh() {
   // Canvases in drawing order, as the front end draws them.
   engine_.find_objects_of_type(canvases_);
   std::erase_if(canvases_, [](const Canvas* c) { return !c->enabled(); });
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  // Stable, and without the temporary buffer std::stable_sort takes from the heap: an insertion
+  // sort of a handful of canvases.
+  for (std::size_t i = 1; i < canvases_.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases_[j]->sort_order < canvases_[j - 1]->sort_order; --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
   GameObject* was = menu_;
   menu_ = nullptr;
   covered_ = false;
