@@ -85,6 +85,7 @@ void OptionsPanel::close() {
 void OptionsPanel::show_keys() {
   if (settings_page) settings_page->set_active(false);
   if (keys_page) keys_page->set_active(true);
+  set_text(title, text("options.keys_title"));
   set_text(key_message, "");
   refresh();
 }
@@ -93,6 +94,7 @@ void OptionsPanel::show_settings() {
   if (KeyBindings* kb = bindings()) kb->cancel_capture();
   if (keys_page) keys_page->set_active(false);
   if (settings_page) settings_page->set_active(true);
+  set_text(title, text("options.title"));
   refresh();
 }
 
@@ -252,7 +254,8 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
   GameObject& panel =
       ui_panel(canvas, "Options_Panel", {{0.5f, 0.5f}, {0, 0}, {760, 600}}, kPanelSolid);
   ctl.panel = &panel;
-  ui_text(panel, "title", text("options.title"), {{0.5f, 0}, {0, 38}, {600, 52}}, 40, kAccent);
+  ctl.title =
+      &ui_text(panel, "title", text("options.title"), {{0.5f, 0}, {0, 38}, {600, 52}}, 40, kAccent);
 
   GameObject& page = ui_group(panel, "settings_page", {{0.5f, 0.5f}, {0, 0}, {760, 600}});
   ctl.settings_page = &page;

@@ -76,6 +76,7 @@ TEST_F(OptionsPanelTest, GarageChangesActAtOnceAndSurviveARestart) {
   EXPECT_FLOAT_EQ(volume(AudioCategory::effects), 0);
   KeyBindings& kb = *engine().system<KeyBindings>();
   panel->show_keys();
+  EXPECT_EQ(panel->title->text, "Keys");
   panel->bind_key<8>();  // siren
   EXPECT_EQ(panel->key_values[8]->text, "...");
   EXPECT_EQ(panel->key_message->text, "Press a key for siren");
