@@ -164,7 +164,7 @@ void DesktopFrontEnd::apply_screen_state() {
     // drawn cropped until the next resize. Asking for the old size sets both straight.
     if (!fullscreen_ && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   }
-  if (options_.follow_screen && !options_.offscreen) {
+  if (options_.follow_screen) {
     if (s.vsync != vsync_asked_) set_vsync(s.vsync);
     if (s.render_scale != scale_asked_ && RenderScale::valid_setting(s.render_scale)) {
       scale_asked_ = s.render_scale;

@@ -48,7 +48,8 @@ struct FrontEndOptions {
   // The 3D view's size as a share of the window's: 0 lets the frame times choose (RenderScale.h),
   // except offscreen, where it is 1.
   float render_scale = 0;
-  // Follow the engine's Screen vsync and render_scale as the player changes them (windowed play).
+  // Follow the engine's Screen vsync and render_scale as the player changes them (windowed play;
+  // offscreen frames never wait for a display, so only the scale acts there).
   bool follow_screen = false;
 };
 

@@ -36,8 +36,9 @@ const std::vector<std::pair<std::string, std::string>> kTexts{
     {"play.hide", "Hide"},
     {"play.tune", "Tune"},
     {"play.tune_your_car", "Tune your car"},
-    {"play.hint_keys", "Drive: W / S (S brakes)    Steer: A / D    Drift: Space"},
-    {"play.hint_more_keys", "Siren: H    Look back: C    Reset: R    Map: M    Pause: P"},
+    // The keys come from the player's bindings.
+    {"play.hint_keys", "Drive: {} / {} ({} brakes)    Steer: {} / {}    Drift: {}"},
+    {"play.hint_more_keys", "Siren: {}    Look back: {}    Reset: {}    Map: {}    Pause: {}"},
     {"play.paused", "Paused"},
     {"play.resume", "Resume"},
     {"play.quality", "Quality"},

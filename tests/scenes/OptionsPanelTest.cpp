@@ -144,5 +144,19 @@ TEST_F(OptionsPanelTest, ThePausePanelOpensTheOptionsOverItAndKeepsItsButtons) {
   EXPECT_NE(Vrel_Manager::Instance, nullptr);
 }
 
+TEST_F(OptionsPanelTest, TheControlsHintNamesTheBoundKeys) {
+  start();
+  engine().prefs().set_string("Key.siren", "j");
+  engine().prefs().set_string("Key.handbrake", "left shift");
+  start({}, "GamePlay");
+  ASSERT_EQ(run("wait 2.2\nexpect active controls_hint\n"
+                "expect text controls_hint/keys = Drive: W / S (S brakes)    Steer: A / D    "
+                "Drift: Left shift\n"
+                "expect text controls_hint/more_keys = Siren: J    Look back: C    Reset: R    "
+                "Map: M    Pause: P\n"),
+            ScenarioRunner::kPassed)
+      << err.str();
+}
+
 }  // namespace
 }  // namespace dravoline
