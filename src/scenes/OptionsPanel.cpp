@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/canvas_handler.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/KeyBindings.h"
 #include "platform/store/PrefsStore.h"
@@ -116,6 +117,10 @@ void OptionsPanel::toggle_mute() {
     // The older switch says the same, for what reads it (the play scene's listener volume).
     engine().prefs().set_int(keys::kAudioVolume, options_.muted ? 0 : 1);
   }
+  // The play scene's `Sound` set the listener from that switch and sets it again on resuming;
+  // elsewhere (the garage after a muted drive) nothing would, so unmuting turns it back up here.
+  if (!options_.muted && !engine().find_object_of_type<canvas_handler>())
+    engine().audio().set_listener_volume(1);
   store_and_apply();
 }
 

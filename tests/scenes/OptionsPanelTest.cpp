@@ -91,8 +91,9 @@ TEST_F(OptionsPanelTest, GarageChangesActAtOnceAndSurviveARestart) {
   EXPECT_EQ(panel->key_message->text, "");
   EXPECT_EQ(engine().prefs().get_string("Key.siren", ""), "j");
 
-  // A restart reads them all back from the file.
+  // A restart reads them all back from the file. (The listener as a muted drive leaves it.)
   start();
+  engine().audio().set_listener_volume(0);
   EXPECT_FLOAT_EQ(volume(AudioCategory::music), 0);  // still muted
   EXPECT_FALSE(engine().screen().vsync);
   EXPECT_FLOAT_EQ(engine().screen().render_scale, 0.75f);
@@ -106,6 +107,7 @@ TEST_F(OptionsPanelTest, GarageChangesActAtOnceAndSurviveARestart) {
             ScenarioRunner::kPassed)
       << err.str();
   EXPECT_FLOAT_EQ(volume(AudioCategory::music), 0.8f);
+  EXPECT_FLOAT_EQ(engine().audio().listener_volume(), 1);
   EXPECT_TRUE(engine().system<KeyBindings>()->is_default());
 }
 
