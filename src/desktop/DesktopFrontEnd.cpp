@@ -265,7 +265,7 @@ void DesktopFrontEnd::apply_screen_state() {
       SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     }
   }
-  if (options_.follow_screen && !options_.offscreen) {
+  if (options_.follow_screen) {
     if (s.vsync != vsync_asked_) set_vsync(s.vsync);
     if (s.render_scale != scale_asked_ && RenderScale::valid_setting(s.render_scale)) {
       scale_asked_ = s.render_scale;

@@ -50,7 +50,8 @@ struct FrontEndOptions {
   // The 3D view's size as a share of the window's: 0 lets the frame times choose (RenderScale.h),
   // except offscreen, where it is 1.
   float render_scale = 0;
-  // Follow the engine's Screen vsync and render_scale as the player changes them (windowed play).
+  // Follow the engine's Screen vsync and render_scale as the player changes them (windowed play;
+  // offscreen frames never wait for a display, so only the scale acts there).
   bool follow_screen = false;
   // The TrueType font of the texts; empty for the one in the game's data (default_font_file).
   std::filesystem::path font_file;

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextAnimation.h"
 #include "progress/PrefKeys.h"
+#include "progress/Texts.h"
 #include "promo/Vrel_Manager.h"
 #include "world/policeSirens.h"
 
@@ -54,7 +55,7 @@ void canvas_handler::EnterTrack(int TrackNo) {
   state_.for_track = true;
   move_to(PlayPhase::track_panel);
   if (auto* anim = Mission_des_text->object().get_component<TextAnimation>()) {
-    anim->set_text("Welcome to drift world.Dare your driving skills.Enjoy the ride.");
+    anim->set_text(progress::text("play.track_welcome"));
     anim->reset();
     anim->play(2);
   }

@@ -11,6 +11,7 @@
 #include "platform/core/Template.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -58,7 +59,7 @@ void Balls_creatrot::Creat_checkpoint() {
     checkpoint = &box;
     box.set_parent(&object(), true);
     box.set_local_position({bx, kHeight, bz});
-    set_display_text(CPCounter, 1, "Chase Box: ");
+    set_display_text(CPCounter, 1, progress::text("play.chase_box_label"));
     set_display_text(CPCounter, 0, std::to_string(checkPoint_counter));
     Find_target_for_arrow();
   } else if (checkPoint_counter == kBoxes) {

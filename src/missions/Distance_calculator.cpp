@@ -13,6 +13,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "progress/Tags.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -195,7 +196,7 @@ void Distance_calculator::Behave_For_M2() {
 
 void Distance_calculator::Behave_M4() {
   if (max_dist_text && !max_dist_text->active_self()) {
-    set_display_text(max_dist_text, 1, "Max Distance: ");
+    set_display_text(max_dist_text, 1, progress::text("play.max_distance_label"));
     max_dist_text->set_active(true);
   }
   if (distance > max_distance) {

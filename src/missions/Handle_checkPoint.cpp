@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "progress/Tags.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -29,7 +30,7 @@ void Handle_checkPoint::on_enable() {
     CP_counter = host->progress_display();
     if (CP_counter) CP_counter->set_active(true);
     set_display_text(CP_counter, 0, "00");
-    set_display_text(CP_counter, 1, "CheckPoint: ");
+    set_display_text(CP_counter, 1, progress::text("play.checkpoint_label"));
     // The arrow points the way to the course's next checkpoint.
     host->show_arrow(true);
     host->find_arrow_target();

@@ -12,6 +12,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -31,7 +32,7 @@ void M3_manager::on_enable() {
   gift_collected = 0;
   // The display is shared: what the last mission left on it is no count of this run's.
   set_display_text(max_dist_text, 0, "0");
-  set_display_text(max_dist_text, 1, "Gift : ");
+  set_display_text(max_dist_text, 1, progress::text("play.gift_label"));
   timer = object().root().get_component_in_children<Timer>();
   if (!timer) timer = engine().find_object_of_type<Timer>();
   // The player's car (never an opponent's) goes into the fun handling for the run.

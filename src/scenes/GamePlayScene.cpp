@@ -13,6 +13,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyBindings.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/Version.h"
 #include "platform/ui/Animator.h"
@@ -178,8 +179,19 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   // Above the speed, between the steering buttons and the pedals: the one free band of the HUD.
   GameObject& hint =
       ui_panel(hud, "controls_hint", {{0.5f, 1}, {0, -165}, {700, 76}}, {0, 0, 0, 0.55f});
-  ui_text(hint, "keys", progress::text("play.hint_keys"), {{0.5f, 0.5f}, {0, -17}, {680, 30}}, 22);
-  ui_text(hint, "more_keys", progress::text("play.hint_more_keys"),
+  // The hint names the keys the player bound (the defaults without bindings).
+  const KeyBindings defaults;
+  const KeyBindings& bound = e.system<KeyBindings>() ? *e.system<KeyBindings>() : defaults;
+  auto key = [&](const char* action) { return KeyBindings::display_name(bound.key_for(action)); };
+  const std::string throttle = key("throttle"), brake = key("brake"), left = key("steer_left"),
+                    right = key("steer_right"), drift = key("handbrake"), siren_key = key("siren"),
+                    look = key("look_back"), reset = key("reset"), map = key("minimap"),
+                    pause_key = key("pause");
+  ui_text(hint, "keys",
+          progress::text_with("play.hint_keys", {throttle, brake, brake, left, right, drift}),
+          {{0.5f, 0.5f}, {0, -17}, {680, 30}}, 22);
+  ui_text(hint, "more_keys",
+          progress::text_with("play.hint_more_keys", {siren_key, look, reset, map, pause_key}),
           {{0.5f, 0.5f}, {0, 17}, {680, 30}}, 22, kAccent);
   hint.add_component<ControlsHint>();
   ctl.InstructionTextObj->set_active(false);

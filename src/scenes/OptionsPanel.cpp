@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/canvas_handler.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/KeyBindings.h"
 #include "platform/store/PrefsStore.h"
@@ -85,6 +86,7 @@ void OptionsPanel::close() {
 void OptionsPanel::show_keys() {
   if (settings_page) settings_page->set_active(false);
   if (keys_page) keys_page->set_active(true);
+  set_text(title, text("options.keys_title"));
   set_text(key_message, "");
   refresh();
 }
@@ -93,6 +95,7 @@ void OptionsPanel::show_settings() {
   if (KeyBindings* kb = bindings()) kb->cancel_capture();
   if (keys_page) keys_page->set_active(false);
   if (settings_page) settings_page->set_active(true);
+  set_text(title, text("options.title"));
   refresh();
 }
 
@@ -114,6 +117,10 @@ void OptionsPanel::toggle_mute() {
     // The older switch says the same, for what reads it (the play scene's listener volume).
     engine().prefs().set_int(keys::kAudioVolume, options_.muted ? 0 : 1);
   }
+  // The play scene's `Sound` set the listener from that switch and sets it again on resuming;
+  // elsewhere (the garage after a muted drive) nothing would, so unmuting turns it back up here.
+  if (!options_.muted && !engine().find_object_of_type<canvas_handler>())
+    engine().audio().set_listener_volume(1);
   store_and_apply();
 }
 
@@ -252,7 +259,8 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
   GameObject& panel =
       ui_panel(canvas, "Options_Panel", {{0.5f, 0.5f}, {0, 0}, {760, 600}}, kPanelSolid);
   ctl.panel = &panel;
-  ui_text(panel, "title", text("options.title"), {{0.5f, 0}, {0, 38}, {600, 52}}, 40, kAccent);
+  ctl.title =
+      &ui_text(panel, "title", text("options.title"), {{0.5f, 0}, {0, 38}, {600, 52}}, 40, kAccent);
 
   GameObject& page = ui_group(panel, "settings_page", {{0.5f, 0.5f}, {0, 0}, {760, 600}});
   ctl.settings_page = &page;

@@ -29,6 +29,7 @@ class OptionsPanel : public Component {
   Text *quality_value = nullptr, *render_scale_value = nullptr, *banner_value = nullptr;
   std::array<Text*, kActions> key_values{};
   Text* key_message = nullptr;
+  Text* title = nullptr;
 
   const PlayerOptions& options() const { return options_; }
 

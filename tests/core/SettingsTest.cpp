@@ -49,6 +49,25 @@ TEST(SettingsTest, FileOverridesDefaultsAndRejectsUnknownKeysAndWrongTypesByName
               HasSubstr("missing.json"));
 }
 
+// Only what a file or an override gives counts as given (and so wins over the player's stored
+// options); a rejected value gives nothing. The player's volumes keep to 0-100.
+TEST(SettingsTest, GivenKeysAreTheFilesAndTheOverridesOnly) {
+  TempDir dir;
+  const auto file = dir / "settings.json";
+  write_file(file, R"({"render.vsync": false})");
+  Settings s;
+  s.load_file(file);
+  s.apply_override("audio.music_volume=30");
+  EXPECT_TRUE(s.given("render.vsync"));
+  EXPECT_TRUE(s.given("audio.music_volume"));
+  EXPECT_FALSE(s.given("render.scale"));
+  EXPECT_FALSE(s.given("audio.siren_volume"));
+  for (const char* bad : {"audio.siren_volume=101", "audio.siren_volume=-1", "audio.muted=maybe"})
+    EXPECT_THROW(s.apply_override(bad), SettingsError) << bad;
+  EXPECT_FALSE(s.given("audio.siren_volume"));
+  EXPECT_FALSE(s.given("audio.muted"));
+}
+
 TEST(SettingsTest, JsonSyntaxErrorNamesTheFileAndLine) {
   TempDir dir;
   const auto file = dir / "settings.json";

@@ -545,6 +545,32 @@ TEST_F(GlChild, TheKeptUiShowsEachChangeAtOnceOverAMovingScene) {
   EXPECT_LT(at(1200, 360).b, at(1200, 360).r + 100);  // the sky, no panel
 }
 
+// A front end that follows the screen takes the player's render scale from the next frame on
+// (the options panel sets it), and a value outside 0.25-1 leaves the scale as it was.
+TEST_F(GlChild, TheRenderScaleFollowsTheScreenAtOnce) {
+  FrontEndOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.offscreen = true;
+  o.sound = false;
+  o.open_urls = false;
+  o.render_scale = 1;
+  o.follow_screen = true;
+  e.screen().render_scale = 1;
+  front = std::make_unique<DesktopFrontEnd>(e, o);
+  front->pump_events();
+  EXPECT_FLOAT_EQ(front->render_scale(), 1);
+  e.screen().render_scale = 0.5f;
+  front->pump_events();
+  EXPECT_FLOAT_EQ(front->render_scale(), 0.5f);
+  e.screen().render_scale = 7;
+  front->pump_events();
+  EXPECT_FLOAT_EQ(front->render_scale(), 0.5f);
+  e.screen().render_scale = 0;  // automatic starts at full size
+  front->pump_events();
+  EXPECT_FLOAT_EQ(front->render_scale(), 1);
+}
+
 // Below full scale the 3D view is drawn smaller and stretched: the same picture, softer, with the
 // UI over it as sharp as ever.
 TEST_F(GlChild, AViewAtHalfScaleShowsTheSamePictureUnderTheUi) {

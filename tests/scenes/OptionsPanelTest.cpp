@@ -76,6 +76,7 @@ TEST_F(OptionsPanelTest, GarageChangesActAtOnceAndSurviveARestart) {
   EXPECT_FLOAT_EQ(volume(AudioCategory::effects), 0);
   KeyBindings& kb = *engine().system<KeyBindings>();
   panel->show_keys();
+  EXPECT_EQ(panel->title->text, "Keys");
   panel->bind_key<8>();  // siren
   EXPECT_EQ(panel->key_values[8]->text, "...");
   EXPECT_EQ(panel->key_message->text, "Press a key for siren");
@@ -90,8 +91,9 @@ TEST_F(OptionsPanelTest, GarageChangesActAtOnceAndSurviveARestart) {
   EXPECT_EQ(panel->key_message->text, "");
   EXPECT_EQ(engine().prefs().get_string("Key.siren", ""), "j");
 
-  // A restart reads them all back from the file.
+  // A restart reads them all back from the file. (The listener as a muted drive leaves it.)
   start();
+  engine().audio().set_listener_volume(0);
   EXPECT_FLOAT_EQ(volume(AudioCategory::music), 0);  // still muted
   EXPECT_FALSE(engine().screen().vsync);
   EXPECT_FLOAT_EQ(engine().screen().render_scale, 0.75f);
@@ -105,6 +107,7 @@ TEST_F(OptionsPanelTest, GarageChangesActAtOnceAndSurviveARestart) {
             ScenarioRunner::kPassed)
       << err.str();
   EXPECT_FLOAT_EQ(volume(AudioCategory::music), 0.8f);
+  EXPECT_FLOAT_EQ(engine().audio().listener_volume(), 1);
   EXPECT_TRUE(engine().system<KeyBindings>()->is_default());
 }
 
@@ -141,6 +144,20 @@ TEST_F(OptionsPanelTest, ThePausePanelOpensTheOptionsOverItAndKeepsItsButtons) {
   engine().frame(ScenarioRunner::kFrameTime);
   EXPECT_EQ(engine().prefs().get_int("BannerFeed", -1), 1);
   EXPECT_NE(Vrel_Manager::Instance, nullptr);
+}
+
+TEST_F(OptionsPanelTest, TheControlsHintNamesTheBoundKeys) {
+  start();
+  engine().prefs().set_string("Key.siren", "j");
+  engine().prefs().set_string("Key.handbrake", "left shift");
+  start({}, "GamePlay");
+  ASSERT_EQ(run("wait 2.2\nexpect active controls_hint\n"
+                "expect text controls_hint/keys = Drive: W / S (S brakes)    Steer: A / D    "
+                "Drift: Left shift\n"
+                "expect text controls_hint/more_keys = Siren: J    Look back: C    Reset: R    "
+                "Map: M    Pause: P\n"),
+            ScenarioRunner::kPassed)
+      << err.str();
 }
 
 }  // namespace
