@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU time per wall second of the windowed game in the city under Xvfb with Mesa's software
-# renderer (llvmpipe): while driving (W and A held), paused (P) and unfocused (the X focus on the root
+# renderer (llvmpipe): while driving (W and A, then S and D, held), paused (P) and unfocused (the X focus on the root
 # window; the city pauses itself then), the three alternated for several rounds in one run.
 # Several binaries (an older build beside this one, say) are measured one after the other.
 # Usage: bench/idle_cpu.sh [ROUNDS] [SECONDS] [BINARY...]
@@ -62,9 +62,15 @@ for binary in "${binaries[@]}"; do
   echo "$binary ($DISPLAY, ${seconds} s samples)"
   for r in $(seq "$rounds"); do
     xdotool windowfocus "$wid"
-    xdotool keydown w a  # round and round: straight on the car would drive into a mission
+    # Forwards to the left, then backwards to the right: straight on, or round one way, the car
+    # would reach a mission's start zone and its panel.
+    keys="w a"
+    [ $((r % 2)) = 1 ] || keys="s d"
+    # shellcheck disable=SC2086
+    xdotool keydown $keys
     drive=$(sample "$game")
-    xdotool keyup w a
+    # shellcheck disable=SC2086
+    xdotool keyup $keys
     xdotool key p
     sleep 0.5
     paused=$(sample "$game")

@@ -44,6 +44,7 @@ constexpr const char* kWindowFullscreen = "Fullscreen";
 constexpr int kMinWindow = 64, kMaxWindow = 16384;
 constexpr Uint32 kMinimisedWaitMs = 250;
 constexpr Uint64 kToastMs = 4000;
+constexpr int kRestoringFrames = 30;
 
 bool is_pointer_event(Uint32 type) {
   return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_FINGERDOWN ||
@@ -92,6 +93,11 @@ DesktopFrontEnd::DesktopFrontEnd(Engine& engine, FrontEndOptions options)
     if (!options_.offscreen) place_window(x, y, w, h);
     window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags);
     if (!window_) throw DesktopError(std::string("no window: ") + SDL_GetError());
+    // The windowed place is kept here, from what was asked and what the window events say: the
+    // window's own answer can be an older size while the X server is busy.
+    SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+    windowed_w_ = w;
+    windowed_h_ = h;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw DesktopError(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     set_vsync(options_.vsync);
@@ -216,11 +222,7 @@ void DesktopFrontEnd::place_window(int& x, int& y, int& w, int& h) {
 
 void DesktopFrontEnd::remember_window() {
   if (!options_.remember_window || options_.offscreen || !window_ || !engine_.has_prefs()) return;
-  int x = windowed_x_, y = windowed_y_, w = windowed_w_, h = windowed_h_;
-  if (!fullscreen_) {
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
-  }
+  const int x = windowed_x_, y = windowed_y_, w = windowed_w_, h = windowed_h_;
   PrefsStore& p = engine_.prefs();
   if (w >= kMinWindow && h >= kMinWindow) {
     p.set_int(kWindowW, w);
@@ -239,10 +241,6 @@ void DesktopFrontEnd::apply_screen_state() {
   }
   if (!options_.offscreen && s.fullscreen != fullscreen_) {
     fullscreen_ = s.fullscreen;
-    if (fullscreen_) {
-      SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
-      SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
-    }
     if (fullscreen_ && x11_without_window_manager(window_)) {
       // Nobody would act on the full screen request: a borderless window over the display.
       SDL_Rect d;
@@ -263,7 +261,15 @@ void DesktopFrontEnd::apply_screen_state() {
       covering_display_ = false;
       SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
       SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+      restoring_frames_ = kRestoringFrames;
     }
+  } else if (!options_.offscreen && restoring_frames_ > 0) {
+    // A busy X server can answer with a size from before the request; it is asked again until
+    // the window is the size it left.
+    --restoring_frames_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != windowed_w_ || h != windowed_h_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   }
   if (options_.follow_screen) {
     if (s.vsync != vsync_asked_) set_vsync(s.vsync);
@@ -302,6 +308,12 @@ bool DesktopFrontEnd::pump_events() {
         if (focus_lost_) focus_lost_();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = true;
+      } else if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                  e.window.event == SDL_WINDOWEVENT_MOVED) &&
+                 !fullscreen_ && !covering_display_ && restoring_frames_ == 0) {
+        // The player moved or resized the window.
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         interaction_.mouse_left();
       }

@@ -145,7 +145,9 @@ class DesktopFrontEnd {
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before it went full screen
   int windowed_x_ = 0, windowed_y_ = 0;
   bool fullscreen_ = false;
-  bool covering_display_ = false;  // full screen as a borderless window (no window manager)
+  bool covering_display_ = false;
+  int restoring_frames_ =
+      0;  // frames left to see the window back at its windowed size  // full screen as a borderless window (no window manager)
   bool focused_ = true;
   bool screenshot_asked_ = false;
   std::string toast_;
