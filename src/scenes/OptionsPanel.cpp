@@ -9,6 +9,7 @@
 #include "platform/core/KeyBindings.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MenuPanel.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
@@ -320,6 +321,9 @@ OptionsPanel& build_options_panel(GameObject& canvas, GameObject& controller) {
   keys_page.set_active(false);
 
   panel.add_component<ModalPanel>();
+  // Keys and the gamepad reach it too: Close on the first page, Back on the keys page.
+  panel.add_component<MenuPanel>().defaults = {page.find_child("close"),
+                                               keys_page.find_child("show_settings")};
   panel.set_active(false);
   return ctl;
 }
