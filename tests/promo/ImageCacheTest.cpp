@@ -170,6 +170,8 @@ TEST_F(ImageCache, HostileImageNamesStayInsideTheCacheFolder) {
 }
 
 TEST_F(ImageCache, TheCleanupRemovesItsOwnFilesUnusedFor30DaysAndNothingElse) {
+  // The cleanup reads the real clock a moment after `now`: the young files are young by a margin
+  // that a busy machine's start of the engine cannot eat up.
   fs::create_directories(cache());
   const auto now = fs::file_time_type::clock::now();
   struct File {
@@ -180,9 +182,9 @@ TEST_F(ImageCache, TheCleanupRemovesItsOwnFilesUnusedFor30DaysAndNothingElse) {
   const std::vector<File> files{
       {cache() / "old_1.png", now - 24h * 30, false},
       {cache() / "older_2.jpg", now - 24h * 400, false},
-      {cache() / "young_3.png", now - 24h * 30 + 1s, true},
+      {cache() / "young_3.png", now - 24h * 30 + 10min, true},
       {cache() / promo::cache_file_name("http://h/a/old.png", 1), now - 24h * 30, false},
-      {cache() / promo::cache_file_name("http://h/a/young.png", 1), now - 24h * 30 + 1s, true},
+      {cache() / promo::cache_file_name("http://h/a/young.png", 1), now - 24h * 30 + 10min, true},
       {cache() / "notes.txt", now - 24h * 400, true},
       {data() / "stale_1.png", now - 24h * 400, true},
   };
