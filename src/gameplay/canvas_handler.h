@@ -106,6 +106,8 @@ class canvas_handler : public Component, public PlayLink, public MissionHost {
   GameObject* mission_start_controls = nullptr;
   GameObject* track_start_controls = nullptr;
   Text* panel_title = nullptr;  // "Mission" or "Drift track" beside the number
+  // The failure panel's line that says why the run was lost (empty when nobody said).
+  Text* fail_reason_text = nullptr;
 
   // Operations of the heads-up display.
   void Pause_Resume();
@@ -237,7 +239,7 @@ class canvas_handler : public Component, public PlayLink, public MissionHost {
   bool mission_completed() const override;
   bool mission_failed() const override;
   void complete_mission(int stars) override;
-  void fail_mission() override;
+  void fail_mission(FailReason why) override;
   void mark_mission_won() override;
   float mission_drift_points() const override;
   void reset_mission_drift_points() override;

@@ -3,6 +3,8 @@
 
 #include "gameplay/canvas_handler.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "progress/Texts.h"
 
 namespace dravoline {
 
@@ -22,7 +24,11 @@ void canvas_handler::complete_mission(int stars_won) {
   Mission_Completed_Fn(stars_won);
 }
 
-void canvas_handler::fail_mission() {
+void canvas_handler::fail_mission(FailReason why) {
+  if (state_.phase != PlayPhase::running) return;
+  static constexpr const char* kReasons[] = {"fail.time_up", "fail.suspect_got_away",
+                                             "fail.into_the_harbour", "fail.short_of_target"};
+  if (fail_reason_text) fail_reason_text->text = progress::text(kReasons[static_cast<int>(why)]);
   Mission_Failed_Fn();
 }
 

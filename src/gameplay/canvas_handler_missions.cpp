@@ -239,6 +239,7 @@ void canvas_handler::Mission_Failed_Fn() {
 void canvas_handler::Continue() {
   play_click();
   if (state_.phase != PlayPhase::result) return;
+  if (fail_reason_text) fail_reason_text->text.clear();
   mission_environment[static_cast<std::size_t>(mission_no)]->set_active(false);
   // One move behind one cover: a respawn already under way (a pause respawn, the water's) gives
   // way to this one instead of moving the car a second time.

@@ -172,7 +172,7 @@ void Distance_calculator::Distance() {
 void Distance_calculator::Behave_For_M2() {
   if (distance > 150) {
     opponent->set_active(false);
-    host->fail_mission();
+    host->fail_mission(MissionHost::FailReason::suspect_got_away);
     host->play_cue(MissionHost::Cue::failed);
     if (CarController* car = opponent_car()) car->set_enabled(false);
     start_calculate = false;
@@ -205,7 +205,7 @@ void Distance_calculator::Behave_M4() {
   }
   if (distance > 50) {
     if (CarController* car = host->player_controller()) car->engine_stop();
-    host->fail_mission();
+    host->fail_mission(MissionHost::FailReason::suspect_got_away);
     host->play_cue(MissionHost::Cue::failed);
     start_calculate = false;
   }

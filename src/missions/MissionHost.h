@@ -32,7 +32,9 @@ class MissionHost {
   // The results (`Mission_Completed_Fn`, `Mission_Failed_Fn`): panels, reward, stored progress.
   // Nothing happens unless the mission runs.
   virtual void complete_mission(int stars) = 0;
-  virtual void fail_mission() = 0;
+  // Why a run was lost, for the failure panel.
+  enum class FailReason { time_up, suspect_got_away, into_the_harbour, short_of_target };
+  virtual void fail_mission(FailReason why) = 0;
   // A mission won now and reported a moment later: the clock must not fail it meanwhile.
   virtual void mark_mission_won() = 0;
   // Drift points counted since the mission started (`DriftAmountForMission`).

@@ -66,7 +66,7 @@ void Mission_handler::m_Comp() {
 }
 
 void Mission_handler::M_Fail() {
-  if (host) host->fail_mission();
+  if (host) host->fail_mission(MissionHost::FailReason::short_of_target);
 }
 
 std::span<const Operation> Mission_handler::operations() const {

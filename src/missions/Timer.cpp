@@ -98,7 +98,7 @@ void Timer::Timer_Start() {
     // A failure found elsewhere (the water, a rival lost) was reported and heard there: one
     // failure, one jingle. The clock reports only its own time-out.
     if (host->mission_running()) {
-      host->fail_mission();
+      host->fail_mission(MissionHost::FailReason::time_up);
       host->play_cue(MissionHost::Cue::failed);
     }
   } else {

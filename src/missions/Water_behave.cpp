@@ -53,7 +53,7 @@ void Water_behave::on_trigger_enter(Collider& other) {
   invoke<&Water_behave::Off_split>(1.0);
   if (host) host->water_step(MissionHost::WaterStep::fell);
   if (host && host->mission_running()) {
-    host->fail_mission();
+    host->fail_mission(MissionHost::FailReason::into_the_harbour);
     host->play_cue(MissionHost::Cue::failed);
   }
 }

@@ -301,10 +301,12 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.M_complete_Panel = &complete;
 
   GameObject& failed = ui_panel(canvas, "M_failed_Panel", {{0.5f, 0.5f}, {0, 0}, {640, 360}});
-  ui_text(failed, "title", progress::text("play.mission_failed"), {{0.5f, 0}, {0, 60}, {600, 60}},
+  ui_text(failed, "title", progress::text("play.mission_failed"), {{0.5f, 0}, {0, 50}, {600, 60}},
           44, kDanger);
+  ctl.fail_reason_text =
+      &ui_text(failed, "reason", "", {{0.5f, 0}, {0, 112}, {600, 40}}, 30, kAccent);
   ui_text(failed, "Text", progress::text("play.back_to_the_start_zone_and_try_again"),
-          {{0.5f, 0}, {0, 140}, {600, 40}}, 26);
+          {{0.5f, 0}, {0, 162}, {600, 40}}, 26);
   result_buttons(failed);
   failed.set_active(false);
   ctl.M_failed_Panel = &failed;

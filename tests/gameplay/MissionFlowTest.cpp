@@ -198,6 +198,7 @@ TEST(MissionFlow, ReachingTheDestinationShortOfTheTargetFails) {
   fx.play().DriftAmountForMission = 999;
   fx.reach_destination(1);
   EXPECT_TRUE(fx.play().M_failed_Panel->active_self());
+  EXPECT_EQ(fx.play().fail_reason_text->text, "Short of the target at the destination");
   EXPECT_FALSE(fx.play().M_complete_Panel->active_self());
   EXPECT_FALSE(fx.play().MAxDistanceTextObj->active_self());
   EXPECT_EQ(fx.pref("LastMissionplayed", -1), 1);
@@ -228,6 +229,7 @@ TEST(MissionFlow, TheTimerCountsDownFromItsAllowanceAndFailsTheTickAfterZero) {
   fx.seconds(1);
   EXPECT_FALSE(canvas_handler::mission_continue);
   EXPECT_TRUE(fx.play().M_failed_Panel->active_self());
+  EXPECT_EQ(fx.play().fail_reason_text->text, "Time is up");
   EXPECT_FALSE(display->active_self());
   EXPECT_EQ(timer.CountDown, 60);
   EXPECT_FALSE(fx.car().engine_running);

@@ -169,12 +169,14 @@ TEST(PlayState, AfterTheWatersRespawnDuringAMissionTheCarWaitsUnderTheFailurePan
   fx.seconds(4);  // set down beside a start zone, the cover gone
   EXPECT_FALSE(play.blackScreen->active_self());
   EXPECT_TRUE(play.M_failed_Panel->active_self());
+  EXPECT_EQ(play.fail_reason_text->text, "Into the harbour");
   EXPECT_FALSE(play.GamePlay->active_self());
   EXPECT_FALSE(fx.car().engine_running);
   EXPECT_FALSE(fx.car().engine_starting());
   EXPECT_TRUE(following(fx));
   // In free roam the water's respawn gives the car back.
   play.Continue();
+  EXPECT_EQ(play.fail_reason_text->text, "");
   fx.seconds(3);
   ASSERT_TRUE(fx.car().engine_running);
   fx.put_car({0, -7, -300});

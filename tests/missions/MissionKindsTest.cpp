@@ -193,6 +193,7 @@ TEST(DistanceMissions, TheCatchBarFillsInFiveHundredCloseFramesAndTheLimitsAreSt
     Measured m(2, 150.5f);
     m.fx.frames(1);
     EXPECT_TRUE(m.fx.play().M_failed_Panel->active_self());
+    EXPECT_EQ(m.fx.play().fail_reason_text->text, "The suspect got away");
     EXPECT_FALSE(m.rival.active_self());
   }
 }

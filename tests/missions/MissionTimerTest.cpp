@@ -34,7 +34,7 @@ TEST(MissionTimer, ReportsAndSoundsOnlyTheFailureItFindsItself) {
     timer.Time_Count();
     scene.frames(90);
     if (c.ends == Ends::failed_elsewhere) {
-      host.fail_mission();
+      host.fail_mission(MissionHost::FailReason::into_the_harbour);
       host.play_cue(Cue::failed);
     } else if (c.ends == Ends::won) {
       host.mark_mission_won();
@@ -43,6 +43,9 @@ TEST(MissionTimer, ReportsAndSoundsOnlyTheFailureItFindsItself) {
     const long jingles_before = host.cue_count(Cue::failed);
     scene.frames(600);
     EXPECT_EQ(host.failures - failures_before, c.failures);
+    if (c.failures > 0) {
+      EXPECT_EQ(host.reasons.back(), MissionHost::FailReason::time_up);
+    }
     EXPECT_EQ(host.cue_count(Cue::failed) - jingles_before, c.jingles);
     EXPECT_EQ(host.late_results, 0) << "nothing reported after the run ended";
     EXPECT_FALSE(host.timer_display()->active_self()) << "the clock stopped and went";

@@ -44,9 +44,10 @@ class FakeMissionHost : public MissionHost {
   std::array<GameObject*, 3> race{};
 
   // What the components asked for.
-  std::vector<int> completions;  // the stars of each completion that ended a run
-  int failures = 0;              // failures that ended a run
-  int late_results = 0;          // results reported when no mission ran
+  std::vector<int> completions;     // the stars of each completion that ended a run
+  int failures = 0;                 // failures that ended a run
+  std::vector<FailReason> reasons;  // why each of them was lost
+  int late_results = 0;             // results reported when no mission ran
   std::vector<Cue> cues;
   std::vector<int> panels_opened;
   std::vector<int> panel_stars;
@@ -73,11 +74,12 @@ class FakeMissionHost : public MissionHost {
     completed = true;
     completions.push_back(stars);
   }
-  void fail_mission() override {
+  void fail_mission(FailReason why) override {
     if (!running) return void(++late_results);
     running = false;
     failed = true;
     ++failures;
+    reasons.push_back(why);
   }
   void mark_mission_won() override { completed = true; }
   float mission_drift_points() const override { return drift_points; }
