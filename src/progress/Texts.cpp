@@ -57,6 +57,7 @@ const std::vector<std::pair<std::string, std::string>> kTexts{
     {"play.mission_complete", "Mission complete"},
     {"play.mission_failed", "Mission failed"},
     {"play.back_to_the_start_zone_and_try_again", "Back to the start zone and try again."},
+    {"play.free_camera", "Free camera: {} to drive again"},
     {"fail.time_up", "Time is up"},
     {"fail.suspect_got_away", "The suspect got away"},
     {"fail.into_the_harbour", "Into the harbour"},

@@ -176,6 +176,19 @@ void build_hud(Engine& e, canvas_handler& ctl, GameObject& ctl_obj, GameObject& 
   ctl.bar->set_active(false);
   ctl.InstructionTextObj =
       &hud_text(hud, "InstructionTextObj", "", {{0.5f, 0.5f}, {0, -60}, {800, 40}}, 28).object();
+  // The free camera says that it is on and how to get back, above the controls hint.
+  if (auto* sw = e.find_object_of_type<FlyCamSwitch>()) {
+    const KeyBindings plain;
+    const KeyBindings& keys = e.system<KeyBindings>() ? *e.system<KeyBindings>() : plain;
+    GameObject& label =
+        ui_panel(hud, "free_camera_label", {{0.5f, 1}, {0, -236}, {460, 44}}, {0, 0, 0, 0.55f});
+    ui_text(label, "Text",
+            progress::text_with("play.free_camera",
+                                {KeyBindings::display_name(keys.key_for("free_camera"))}),
+            {{0.5f, 0.5f}, {0, 0}, {440, 40}}, 24);
+    label.set_active(false);
+    sw->label = &label;
+  }
   // Above the speed, between the steering buttons and the pedals: the one free band of the HUD.
   GameObject& hint =
       ui_panel(hud, "controls_hint", {{0.5f, 1}, {0, -165}, {700, 76}}, {0, 0, 0, 0.55f});

@@ -22,6 +22,7 @@ void FlyCamSwitch::Toggle() {
     }
   }
   free_camera->set_active(to_free);
+  if (label) label->set_active(to_free);
   free_camera->set_tag(to_free ? progress::kMainCameraTag : progress::kUntagged);
   follow_camera->set_tag(to_free ? progress::kUntagged : progress::kMainCameraTag);
   hold_car(to_free);

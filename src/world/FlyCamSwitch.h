@@ -19,6 +19,8 @@ class FlyCamSwitch : public Component {
   const char* key = "f";
   // The play controller, wired by the play scene's builder; null elsewhere (no car to hold).
   PlayLink* play = nullptr;
+  // Shown while the free camera is on: that the view is free and which key brings it back.
+  GameObject* label = nullptr;
 
   void Toggle();
   void update() override;
