@@ -180,10 +180,10 @@ class canvas_handler : public Component, public PlayLink, public MissionHost {
   // Where the play scene is; it changes only through the operations below.
   const PlayState& state() const { return state_; }
   bool minimap_shown() const;
-  // Whether a start or track zone may take the car now: in free roam with nothing over the game
-  // and no move under way. A zone that takes the car claims the panel, so a second zone entered
-  // within its 2 s does nothing, and the zone's delayed panel opens only while the claim holds.
-  bool mission_panel_free() const { return state_.zone_may_claim(); }
+  // A start or track zone may take the car only in free roam with nothing over the game and no
+  // move under way (PlayState::zone_may_claim). A zone that takes the car claims the panel, so a
+  // second zone entered within its 2 s does nothing, and the zone's delayed panel opens only
+  // while the claim holds.
   bool claim_track_panel(const GameObject& zone, int track);
   // The zone's panel, 2 s after its claim; refused once the claim is gone (a pause respawn).
   void open_claimed_mission_panel(int mission);

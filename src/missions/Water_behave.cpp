@@ -47,11 +47,15 @@ void Water_behave::on_trigger_enter(Collider& other) {
   destroy_effects();
   if (splash) splash_obj = &engine().instantiate(*splash, at, identity_quat());
   if (split) slpit_obj = &engine().instantiate(*split, at, identity_quat());
-  set_follow(false);
-  if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
+  // With a host the play state holds the camera and the car for the fall.
+  if (host) {
+    host->water_step(MissionHost::WaterStep::fell);
+  } else {
+    set_follow(false);
+    if (auto* car = other.object().root().get_component<CarController>()) car->engine_stop();
+  }
   invoke<&Water_behave::Off_splash>(0.5);
   invoke<&Water_behave::Off_split>(1.0);
-  if (host) host->water_step(MissionHost::WaterStep::fell);
   if (host && host->mission_running()) {
     host->fail_mission(MissionHost::FailReason::into_the_harbour);
     host->play_cue(MissionHost::Cue::failed);
@@ -108,8 +112,10 @@ void Water_behave::ReSpawn() {
   }
   if (FollowCamera* f = follow()) f->snap();
   invoke<&Water_behave::blackscreenoff>(2.0);
-  set_follow(true);
-  if (host) host->water_step(MissionHost::WaterStep::placed);
+  if (host)
+    host->water_step(MissionHost::WaterStep::placed);
+  else
+    set_follow(true);
 }
 
 void Water_behave::blackscreenoff() {
